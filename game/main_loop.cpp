@@ -1,0 +1,128 @@
+// MainLoop: the win-frame animation, one pointer poll, the right- and left-click regions, the
+// keyboard and automatic play, pass after pass.
+#include "colour/hvnclr13.h"
+#include "game/game_state.h"
+#include "game/korvell.h"
+#include "game/state_file.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/program.h"
+
+namespace korvell {
+
+namespace {
+
+// A hit region in pointer units, inclusive at both ends.
+struct Region {
+  int xmin, xmax, ymin, ymax;
+};
+
+bool PointerIn(const Region& r) {
+  return game.MouseX >= r.xmin && game.MouseX <= r.xmax && game.MouseY >= r.ymin &&
+         game.MouseY <= r.ymax;
+}
+
+constexpr Region kBetUp{4, 40, 1, 16};
+constexpr Region kBetDown{4, 40, 17, 33};
+constexpr Region kFirstLamp{534, 562, 1, 17};
+constexpr Region kMiddleLamp{568, 598, 1, 17};
+constexpr Region kThirdLamp{606, 634, 1, 17};
+
+// Ring r of card k's win frame.
+struct Ring {
+  int x1, y1, x2, y2;
+};
+Ring WinFrameRing(int card, int r) {
+  const int left = card == 1 || card == 3 ? 10 : 160;
+  const int top = card <= 2 ? 30 : 115;
+  return Ring{left + r, top + r, left + 143 - r, top + 85 - r};
+}
+
+[[noreturn]] void SaveAndEnd() {
+  platform::PointerHide();
+  SaveMoneyAndFlags();
+  SaveCardDigits();
+  platform::EndProgram();
+}
+
+[[noreturn]] void SaveAndShowPayoffs() {
+  platform::PointerHide();
+  SaveMoneyAndFlags();
+  SaveCardDigits();
+  ShowPayoffScreen();
+  platform::SetCloseAction([] { platform::EndProgram(); });  // the state was saved before
+  while (platform::ReadKey() != "\x1b") {
+  }
+  platform::RunProgram("KORVELL.exe");
+}
+
+[[noreturn]] void EnterColourChanger() {
+  platform::PointerHide();
+  platform::ClearScreen();
+  platform::SetCloseAction(nullptr);  // leaving the colour changer saves nothing
+  hvnclr13::ColourChanger();
+}
+
+// Closing the window leaves as Esc does.
+void SaveMoneyAndFlagsAndEnd() {
+  platform::PointerHide();
+  SaveMoneyAndFlags();
+  platform::EndProgram();
+}
+
+}  // namespace
+
+void WinFlash() {
+  static constexpr int kCardOrder[4] = {2, 1, 3, 4};
+  do {
+    game.WinFlashStep += 1;
+    for (int k : kCardOrder) {
+      if (game.CardOn[k] != kOn || !(game.CardWin[k] >= 0.25f)) continue;
+      for (int r = 1; r <= 8; ++r) {
+        const bool lit = r <= game.WinFlashStep && game.WinFlashStep < 9;
+        const Ring ring = WinFrameRing(k, r);
+        platform::DrawLine(ring.x1, ring.y1, ring.x2, ring.y2, lit ? 40 + r : 60 + r,
+                           platform::LineKind::Box);
+      }
+    }
+    platform::AnimationFrame();
+  } while (!(game.WinFlashStep > 9));
+  game.WinFlashStep = 0;
+}
+
+void MainLoop() {
+  platform::SetCloseAction(SaveMoneyAndFlagsAndEnd);
+  for (;;) {
+    WinFlash();
+
+    const platform::PointerPoint at = platform::PointerPosition();
+    game.MouseX = at.x;
+    game.MouseY = at.y;
+    const platform::PressCounts presses = platform::PointerPresses();
+    game.LeftPresses = presses.left;
+    game.RightPresses = presses.right;
+
+    if (game.RightPresses != 0) {
+      if (PointerIn(kFirstLamp)) EnterColourChanger();
+      if (PointerIn(kMiddleLamp)) ToggleSound();
+      if (PointerIn(kThirdLamp)) ResetBankroll();
+    }
+
+    if (game.LeftPresses != 0) {
+      ClearMessageArea();
+      if (PointerIn(kBetUp)) BetUp();
+      if (PointerIn(kBetDown)) BetDown();
+      if (PointerIn(kFirstLamp)) SaveAndEnd();
+      if (PointerIn(kMiddleLamp)) SaveAndShowPayoffs();
+      if (PointerIn(kThirdLamp)) PlaySequence();
+      CardControls();
+    }
+
+    KeyCommands();
+
+    if (game.AutoPlay == kOn) PlaySequence();
+  }
+}
+
+}  // namespace korvell

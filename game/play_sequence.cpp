@@ -1,0 +1,97 @@
+// PlaySequence: charge the bets, draw six digits with the rolling ball, pay the wins.
+#include <string>
+
+#include "game/game_state.h"
+#include "game/korvell.h"
+#include "graphics/pfnts.h"
+#include "graphics/pictures.h"
+#include "platform/backend.h"
+#include "platform/clock_random.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+
+namespace korvell {
+
+using platform::Money;
+
+namespace {
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+constexpr Box kWonBox[5] = {
+    {}, {42, 90, 124, 106}, {192, 90, 274, 106}, {42, 175, 124, 191}, {192, 175, 274, 191}};
+constexpr int kWonX[5] = {0, 45, 195, 45, 195};
+constexpr int kWonY[5] = {0, 107, 107, 192, 192};
+constexpr int kWonFont = 2, kWonColour = 4;
+
+constexpr const char* kDrawNote[7] = {"", "O2 c", "O2 d", "O2 e", "O2 f", "O2 g", "O2 c"};
+
+constexpr int kBallY = 10;
+
+}  // namespace
+
+void PlaySequence() {
+  platform::PointerHide();
+  ClearMessageArea();
+  if (game.CardOn[1] == 0 && game.CardOn[2] == 0 && game.CardOn[3] == 0 && game.CardOn[4] == 0) {
+    ShowMessage("Turn Card On; To PLAY!");
+    platform::PointerShow();
+  }
+
+  EraseBankroll();
+  game.CardsInPlay = Money{};
+  for (int k = 1; k <= 4; ++k) {
+    if (game.CardOn[k] == kOn) game.CardsInPlay += Money::FromWhole(1);
+  }
+  game.Bankroll -= game.BetPerCard * game.CardsInPlay;
+  ShowBankroll();
+  game.CardsInPlay = Money{};
+
+  for (int k = 1; k <= 4; ++k) {
+    const Box& b = kWonBox[k];
+    platform::DrawLine(b.x1, b.y1, b.x2, b.y2, 0, platform::LineKind::FilledBox);
+  }
+  DrawCardDigits();
+  for (int k = 1; k <= 4; ++k) game.CardWin[k] = 0;
+
+  for (int i = 1; i <= 6; ++i) {
+    platform::Reseed(platform::Clock());
+    float r = platform::RandomUniform() * 11 - 1;
+    if (r < 0) r = 0;
+    if (r > 9) r = 9;
+    game.PickValue = r;
+    game.DrawnDigit[i] = static_cast<float>(static_cast<int>(r));  // the whole part
+    if (game.SoundOn == -1) platform::PlayMusic(kDrawNote[i]);
+    const std::string digit(1, DigitCharacter(game.DrawnDigit[i]));
+    const std::string ball = "ball" + digit + ".but";
+    for (int s = 1; s <= 240 - 21 * i; s += 7) {
+      graphics::WP(245 - s, kBallY, ball);
+      platform::AnimationFrame();
+    }
+    for (int k = 1; k <= 4; ++k) {
+      if (game.CardDigit[DigitIndex(k, i)] == game.DrawnDigit[i]) {
+        graphics::WP(DigitX(k, i), DigitY(k), "numb" + digit + "r.but");
+      }
+    }
+  }
+
+  EvaluateWins();
+
+  for (int k = 1; k <= 4; ++k) {
+    if (game.CardOn[k] == kOn && game.CardWin[k] > 0) {
+      graphics::PFNTS(kWonX[k], kWonY[k], kWonFont, kWonColour,
+                      "Won $" + platform::NumberText(game.CardWin[k]));
+    }
+  }
+
+  EraseBankroll();
+  game.Bankroll += Money::FromSingle(game.TotalWin);
+  ShowBankroll();
+
+  SettleJackpot();
+  platform::PointerShow();
+}
+
+}  // namespace korvell

@@ -1,0 +1,74 @@
+// StartUp and the main screen's own drawing operations.
+#include <string>
+
+#include "game/game_state.h"
+#include "game/korvell.h"
+#include "game/state_file.h"
+#include "graphics/pfnts.h"
+#include "graphics/pictures.h"
+#include "platform/display.h"
+#include "platform/input.h"
+
+namespace korvell {
+
+using graphics::PFNTS;
+using graphics::WP;
+
+namespace {
+
+constexpr int kMessageX = 24, kMessageY = 30, kMessageFont = 5, kTextColour = 71;
+constexpr int kBankrollX = 265, kBankrollY = 31, kBankrollFont = 0;
+
+// The on/off button of each card; card 4's sits one line lower than card 3's.
+constexpr int kOnOffX[5] = {0, 19, 169, 19, 169};
+constexpr int kOnOffY[5] = {0, 90, 90, 175, 176};
+
+void DrawBankroll(int colour) {
+  PFNTS(kBankrollX, kBankrollY, kBankrollFont, colour, "$ " + platform::MoneyText(game.Bankroll));
+}
+
+}  // namespace
+
+void DrawOnOffButton(int card, bool on) {
+  WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT");
+}
+
+void ClearMessageArea() { platform::DrawLine(24, 1, 260, 30, 0, platform::LineKind::FilledBox); }
+
+void ShowMessage(std::string_view text) {
+  ClearMessageArea();
+  PFNTS(kMessageX, kMessageY, kMessageFont, kTextColour, text);
+}
+
+void ShowBankroll() { DrawBankroll(kTextColour); }
+void EraseBankroll() { DrawBankroll(0); }
+
+void DrawCardDigits() {
+  for (int i = 1; i <= 6; ++i) {
+    for (int k = 1; k <= 4; ++k) {
+      WP(DigitX(k, i), DigitY(k),
+         std::string("numb") + DigitCharacter(game.CardDigit[DigitIndex(k, i)]) + ".but");
+    }
+  }
+}
+
+void StartUp() {
+  platform::ClearScreen();
+  platform::SetGraphicsMode();
+  LoadPalette();
+  graphics::PLCARD();
+  WP(0, 0, "upup.but");
+  WP(0, 16, "downup.but");
+  LoadState();
+  DrawCardDigits();
+  ShowBankroll();
+  for (int k = 1; k <= 4; ++k) DrawOnOffButton(k, game.CardOn[k] != kOff);
+  game.SoundOn = -1;
+  game.AutoPlay = 0;
+  // The pointer service is not reset; the vertical range reaches past the visible lines.
+  platform::PointerRange(0, 0, 640, 480);
+  platform::PointerShow();
+  MainLoop();
+}
+
+}  // namespace korvell

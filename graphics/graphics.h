@@ -1,0 +1,2 @@
+// Graphics support: text in bitmap fonts and pictures on the screen.
+#pragma once

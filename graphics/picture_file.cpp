@@ -1,0 +1,58 @@
+// The picture file: marker 0xFD, load segment and offset (unused), the image length L, then the
+// image: width in bits (pixels × 8), height, and one attribute byte a pixel, row by row.
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/pictures.h"
+#include "platform/display.h"
+#include "platform/error.h"
+#include "platform/files.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr uint8_t kMarker = 0xFD;
+constexpr std::size_t kHeaderSize = 7;
+constexpr std::size_t kImageHeaderSize = 4;
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+void LoadPictureFile(std::string_view fileName, std::span<uint8_t> buffer) {
+  const std::vector<uint8_t> file = platform::ReadWholeFile(fileName);
+  if (file.size() < kHeaderSize || file[0] != kMarker) platform::Fail(platform::kBadFileMode, fileName);
+  const std::size_t length = Word(&file[5]);
+  if (file.size() < kHeaderSize + length) platform::Fail(platform::kBadFileMode, fileName);
+  std::memcpy(buffer.data(), &file[kHeaderSize], std::min(length, buffer.size()));
+  // An image whose pixels cannot fit its buffer would be put from memory that it does not own.
+  if (buffer.size() < kImageHeaderSize ||
+      kImageHeaderSize + std::size_t{Word(buffer.data())} / 8 * Word(buffer.data() + 2) >
+          buffer.size()) {
+    platform::Fail(platform::kBadFileMode, fileName);
+  }
+}
+
+void PutPicture(int x, int y, std::span<const uint8_t> buffer) {
+  if (buffer.size() < kImageHeaderSize) platform::Fail(platform::kIllegalFunctionCall);
+  const int width = Word(buffer.data()) / 8;
+  const int height = Word(buffer.data() + 2);
+  if (x < 0 || y < 0 || x + width - 1 >= platform::kScreenWidth ||
+      y + height - 1 >= platform::kScreenHeight) {
+    platform::Fail(platform::kIllegalFunctionCall);
+  }
+  if (kImageHeaderSize + static_cast<std::size_t>(width) * height > buffer.size()) {
+    platform::Fail(platform::kBadFileMode);
+  }
+  const uint8_t* pixel = buffer.data() + kImageHeaderSize;
+  auto& screen = platform::display::state.pixels;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      screen[(y + row) * platform::kScreenWidth + x + column] ^= *pixel++;
+    }
+  }
+  ++platform::display::state.changes;
+}
+
+}  // namespace graphics

@@ -1,0 +1,45 @@
+// The one seam between the platform services and the machine they run on.
+//
+// The services (display, pointer, keyboard, sound, clock) keep every rule in the core; a backend
+// only does what differs between a desktop window and a scripted test run. One backend is picked
+// when the program starts and stays for the whole run, restarts included.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The program polls for input (a read of the pointer position; on a screen that reads only the
+  // keyboard, a key read). The backend hands over the input that has arrived through the core's
+  // input calls (PointerMovedTo, PointerButtonDown, ...) and may wait here while nothing moves.
+  virtual void Poll() = 0;
+
+  // The program finished one step of an animation (a ball step, a win frame): show it and keep
+  // the pace of the animation.
+  virtual void Frame() = 0;
+
+  // A music string begins (the notes follow through Tone).
+  virtual void MusicStarted(std::string_view text) = 0;
+  // Sound a square-wave tone of the frequency for the seconds (frequency 0 is a rest); returns when
+  // it has sounded. A desktop keeps its window alive meanwhile.
+  virtual void Tone(double frequency, double seconds) = 0;
+
+  // Seconds since midnight.
+  virtual double SecondsSinceMidnight() = 0;
+
+  // The game is (re)starting: a fresh start in the same process, in the same window.
+  virtual void ProgramStarting() {}
+};
+
+// The program finished one step of an animation; the backend shows it at its pace.
+void AnimationFrame();
+
+// Picks the backend for the run; the core keeps a reference, so it must outlive the run.
+void UseBackend(Backend& backend);
+Backend& CurrentBackend();
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Files of the game folder: random-access record files, whole-file reads and name patterns.
+//
+// Every name is looked up in the game folder without regard to letter case and never outside it:
+// a name with a path separator is "Bad file name".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The folder that stands for the program's current directory (default ".").
+void SetGameFolder(std::string path);
+const std::string& GameFolder();
+
+// The path of an existing file of the game folder whose name equals name in any letter case, or
+// nothing. An exact match is preferred; otherwise the first match in name order.
+std::optional<std::string> FindFile(std::string_view name);
+
+// The first file of the game folder, in name order, whose name matches a pattern with "*" and
+// "?" (letter case ignored), or nothing.
+std::optional<std::string> FirstFileMatching(std::string_view pattern);
+
+// The whole file; "File not found" when there is none.
+std::vector<uint8_t> ReadWholeFile(std::string_view name);
+
+// Tells whether a file changed: its size, modification time and inode.
+struct FileIdentity {
+  uint64_t size = 0, modifiedNs = 0, inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentifyFile(std::string_view name);
+
+// Random-access files of fixed-size records, numbered by the program like its file numbers.
+// Read opening: read access, other openers denied write access. Write opening: write access,
+// other openers denied read access. A conflicting opener gets "Permission denied". Neither
+// opening creates a missing file: it is "File not found".
+enum class Access { Read, Write };
+constexpr int kRecordLength = 128;
+void OpenRecordFile(int fileNumber, std::string_view name, Access access);
+// Fills value from the start of record (numbered from 1); "Input past end of file" when the file
+// ends before the value does.
+void GetRecord(int fileNumber, int record, std::span<uint8_t> value);
+// Stores value at the start of record; the rest of the record is left as it was.
+void PutRecord(int fileNumber, int record, std::span<const uint8_t> value);
+void CloseFile(int fileNumber);
+void CloseAllFiles();
+
+}  // namespace platform

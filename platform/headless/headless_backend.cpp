@@ -1,0 +1,92 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cmath>
+
+#include "platform/display.h"
+#include "platform/error.h"
+#include "platform/input.h"
+#include "platform/screenshot.h"
+#include "platform/sound.h"
+
+namespace platform::headless {
+
+namespace {
+constexpr int64_t kDay = 86400 * kTicksPerSecond;
+constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
+                                 std::string startDirectory)
+    : script_(std::move(script)),
+      clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
+      startDirectory_(std::move(startDirectory)) {}
+
+void HeadlessBackend::Poll() {
+  ++polls_;
+  if (skipPolls_ > 0) {
+    --skipPolls_;
+    return;
+  }
+  if (next_ >= script_.size()) throw ProgramEnded{};  // switched off: nothing is saved
+  while (next_ < script_.size()) {
+    const ScriptCommand& c = script_[next_++];
+    if (c.kind == ScriptCommand::Kind::Pass) {
+      skipPolls_ = c.passes - 1;
+      return;
+    }
+    Run(c);
+  }
+}
+
+void HeadlessBackend::Run(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
+    case Kind::SetClock:
+      clock_ = c.centiseconds * kTicksPerCentisecond % kDay;
+      break;
+    case Kind::Wait:
+      clock_ = (clock_ + c.centiseconds * kTicksPerCentisecond) % kDay;
+      break;
+    case Kind::Move:
+      PointerMovedTo(c.x, c.y);
+      break;
+    case Kind::Click:
+      if (c.hasPosition) PointerMovedTo(c.x, c.y);
+      PointerClicked(c.button);
+      break;
+    case Kind::Down:
+      if (c.hasPosition) PointerMovedTo(c.x, c.y);
+      PointerButtonDown(c.button);
+      break;
+    case Kind::Up:
+      PointerButtonUp(c.button);
+      break;
+    case Kind::Key:
+      KeyTyped(c.key);
+      break;
+    case Kind::Screenshot: {
+      std::string path = c.file;
+      if (!path.empty() && path[0] != '/') path = startDirectory_ + "/" + path;
+      if (!WritePng(path, kScreenWidth, kScreenHeight, ScreenRgb(display::state)) &&
+          screenshotFailure_.empty()) {
+        screenshotFailure_ = path;
+      }
+      break;
+    }
+    case Kind::Pass:
+      break;
+  }
+}
+
+void HeadlessBackend::MusicStarted(std::string_view text) {
+  music_.push_back(PlayedMusic{clock_, std::string(text)});
+}
+
+void HeadlessBackend::Tone(double frequency, double seconds) {
+  SynthesizeTone(frequency, seconds, samples_);
+  clock_ = (clock_ + std::llround(seconds * kTicksPerSecond)) % kDay;
+}
+
+double HeadlessBackend::SecondsSinceMidnight() { return static_cast<double>(clock_) / kTicksPerSecond; }
+
+}  // namespace platform::headless

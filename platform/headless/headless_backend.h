@@ -1,0 +1,59 @@
+// The headless backend: a scripted, repeatable run with a virtual clock, for tests and automation.
+//
+// The script runs at the program's polls: at a poll, the lines up to the next "pass" take effect,
+// then the poll goes on and the program acts on them. When the script is used up, the next poll
+// ends the run like a machine switched off (nothing saved).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+
+namespace platform::headless {
+
+// The virtual clock counts ten-thousandths of a second, so that a note's tone and rest (7/16 s
+// and 1/16 s) advance it exactly.
+constexpr int64_t kTicksPerSecond = 10000;
+
+struct PlayedMusic {
+  int64_t startTicks;
+  std::string text;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  // startDirectory: where relative screenshot names are taken from.
+  HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
+                  std::string startDirectory);
+
+  void Poll() override;
+  void Frame() override {}
+  void MusicStarted(std::string_view text) override;
+  void Tone(double frequency, double seconds) override;
+  double SecondsSinceMidnight() override;
+
+  const std::vector<PlayedMusic>& Music() const { return music_; }
+  const std::vector<int16_t>& Samples() const { return samples_; }
+  int64_t ClockTicks() const { return clock_; }
+  int Polls() const { return polls_; }
+  // A screenshot that could not be written, if any (the run goes on).
+  const std::string& ScreenshotFailure() const { return screenshotFailure_; }
+
+ private:
+  void Run(const ScriptCommand& c);
+
+  std::vector<ScriptCommand> script_;
+  std::size_t next_ = 0;
+  int skipPolls_ = 0;
+  int64_t clock_;  // ticks since midnight
+  std::string startDirectory_;
+  int polls_ = 0;
+  std::vector<PlayedMusic> music_;
+  std::vector<int16_t> samples_;
+  std::string screenshotFailure_;
+};
+
+}  // namespace platform::headless

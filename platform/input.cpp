@@ -1,0 +1,82 @@
+#include "platform/input.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+namespace input {
+PointerState pointer;
+KeyboardState keyboard;
+}  // namespace input
+
+using input::keyboard;
+using input::pointer;
+
+void PointerShow() {
+  if (pointer.hideCounter < 0) ++pointer.hideCounter;
+}
+void PointerHide() { --pointer.hideCounter; }
+bool PointerVisible() { return pointer.hideCounter == 0; }
+
+PointerPoint PointerPosition() {
+  keyboard.pointerReadSinceKeyRead = true;
+  CurrentBackend().Poll();
+  return PointerPoint{static_cast<int16_t>(pointer.x), static_cast<int16_t>(pointer.y)};
+}
+
+PressCounts PointerPresses() {
+  PressCounts counts{static_cast<int16_t>(pointer.presses[0]),
+                     static_cast<int16_t>(pointer.presses[1])};
+  pointer.presses = {};
+  return counts;
+}
+
+HeldButtons PointerButtons() {
+  return HeldButtons{static_cast<int16_t>(pointer.held[0] ? -1 : 0),
+                     static_cast<int16_t>(pointer.held[1] ? -1 : 0)};
+}
+
+void PointerRange(int xmin, int ymin, int xmax, int ymax) {
+  pointer.xmin = std::min(xmin, xmax);
+  pointer.xmax = std::max(xmin, xmax);
+  pointer.ymin = std::min(ymin, ymax);
+  pointer.ymax = std::max(ymin, ymax);
+  PointerMovedTo(pointer.x, pointer.y);
+}
+
+std::string ReadKey() {
+  if (!keyboard.pointerReadSinceKeyRead) CurrentBackend().Poll();
+  keyboard.pointerReadSinceKeyRead = false;
+  if (keyboard.count == 0) return {};
+  std::string key = std::move(keyboard.keys[keyboard.head]);
+  keyboard.head = (keyboard.head + 1) % KeyboardState::kCapacity;
+  --keyboard.count;
+  return key;
+}
+
+void PointerMovedTo(int x, int y) {
+  pointer.x = std::clamp(x, pointer.xmin, pointer.xmax);
+  pointer.y = std::clamp(y, pointer.ymin, pointer.ymax);
+}
+
+void PointerButtonDown(Button b) {
+  const auto i = static_cast<std::size_t>(b);
+  ++pointer.presses[i];
+  pointer.held[i] = true;
+}
+
+void PointerButtonUp(Button b) { pointer.held[static_cast<std::size_t>(b)] = false; }
+
+void PointerClicked(Button b) { ++pointer.presses[static_cast<std::size_t>(b)]; }
+
+void KeyTyped(std::string key) {
+  if (keyboard.count == KeyboardState::kCapacity) return;
+  keyboard.keys[(keyboard.head + keyboard.count) % KeyboardState::kCapacity] = std::move(key);
+  ++keyboard.count;
+}
+
+std::string ExtendedKey(char scanCode) { return std::string{'\0', scanCode}; }
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+#include "platform/money.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/error.h"
+
+namespace platform {
+
+namespace {
+
+// Products of two counts need 128 bits; GCC and Clang both have them.
+__extension__ typedef __int128 Int128;
+
+constexpr int64_t kScale = 10000;
+
+// Rounds the quotient n / d (d > 0) to the nearest integer, halves to even.
+Int128 DivideHalfEven(Int128 n, Int128 d) {
+  Int128 q = n / d;
+  Int128 r = n % d;
+  if (r < 0) {  // make the remainder non-negative
+    r += d;
+    q -= 1;
+  }
+  Int128 twice = 2 * r;
+  if (twice > d || (twice == d && (q & 1) != 0)) q += 1;
+  return q;
+}
+
+int64_t CheckedCount(Int128 v) {
+  if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min()) {
+    Fail(kOverflow);
+  }
+  return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+Money Money::FromWhole(int64_t n) { return Money{CheckedCount(static_cast<Int128>(n) * kScale)}; }
+
+Money Money::FromDouble(double v) {
+  if (!std::isfinite(v)) Fail(kOverflow);
+  // Exact: v = mantissa × 2^exponent, so v × 10000 is an exact rational to round.
+  int exponent = 0;
+  double fraction = std::frexp(v, &exponent);  // v = fraction × 2^exponent, 0.5 <= |fraction| < 1
+  auto mantissa = static_cast<int64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  if (exponent >= 0) {
+    // |v| >= 2^53 here only when the result cannot fit; guard the shift.
+    if (exponent > 20) Fail(kOverflow);
+    return Money{CheckedCount((static_cast<Int128>(mantissa) << exponent) * kScale)};
+  }
+  if (exponent < -120) return Money{0};  // far below half a count
+  Int128 numerator = static_cast<Int128>(mantissa) * kScale;
+  Int128 denominator = static_cast<Int128>(1) << (-exponent);
+  return Money{CheckedCount(DivideHalfEven(numerator, denominator))};
+}
+
+double Money::ToDouble() const {
+  // Split so that both parts convert exactly before the one rounding of the sum.
+  int64_t whole = count / kScale;
+  int64_t frac = count % kScale;
+  return static_cast<double>(whole) + static_cast<double>(frac) / kScale;
+}
+
+float Money::ToSingle() const {
+  return static_cast<float>(static_cast<long double>(count) / kScale);
+}
+
+int64_t Money::ToWhole() const { return static_cast<int64_t>(DivideHalfEven(count, kScale)); }
+
+int32_t Money::ToLong() const {
+  const int64_t whole = ToWhole();
+  if (whole > std::numeric_limits<int32_t>::max() || whole < std::numeric_limits<int32_t>::min()) {
+    Fail(kOverflow);
+  }
+  return static_cast<int32_t>(whole);
+}
+
+Money operator+(Money a, Money b) {
+  int64_t r = 0;
+  if (__builtin_add_overflow(a.count, b.count, &r)) Fail(kOverflow);
+  return Money{r};
+}
+
+Money operator-(Money a, Money b) {
+  int64_t r = 0;
+  if (__builtin_sub_overflow(a.count, b.count, &r)) Fail(kOverflow);
+  return Money{r};
+}
+
+Money operator*(Money a, Money b) {
+  Int128 product = static_cast<Int128>(a.count) * b.count;
+  return Money{CheckedCount(DivideHalfEven(product, kScale))};
+}
+
+std::string MoneyText(Money m) {
+  std::string text = m.count < 0 ? "-" : " ";
+  // Work on the magnitude as unsigned so that the most negative value has one too.
+  uint64_t magnitude =
+      m.count < 0 ? 0 - static_cast<uint64_t>(m.count) : static_cast<uint64_t>(m.count);
+  uint64_t whole = magnitude / kScale;
+  auto frac = static_cast<unsigned>(magnitude % kScale);
+  if (whole != 0 || frac == 0) text += std::to_string(whole);
+  if (frac != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04u", frac);
+    std::string f(digits);
+    while (f.back() == '0') f.pop_back();
+    text += "." + f;
+  }
+  return text;
+}
+
+std::string NumberText(float v) {
+  std::string sign = std::signbit(v) && v != 0 ? "-" : " ";
+  if (std::isnan(v)) return " NAN";
+  if (std::isinf(v)) return sign + "INF";
+  if (v == 0) return " 0";
+
+  // The exact decimal expansion of the value, then rounding half up at 7 significant digits.
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%.150e", std::fabs(static_cast<double>(v)));
+  std::string all;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') all += *p;
+  }
+  int e10 = std::atoi(p + 1);  // exponent of the first digit
+  std::string digits = all.substr(0, 7);
+  if (all[7] >= '5') {
+    int i = 6;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits = "1" + digits.substr(0, 6);
+      e10 += 1;
+    } else {
+      digits[i] = static_cast<char>(digits[i] + 1);
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  const int n = static_cast<int>(digits.size());
+  const int e = e10 - (n - 1);  // the value is digits × 10^e
+  std::string text = sign;
+  if (std::abs(e) <= 7 && n + e <= 7) {
+    if (e >= 0) {
+      text += digits + std::string(e, '0');
+    } else if (n + e > 0) {
+      text += digits.substr(0, n + e) + "." + digits.substr(n + e);
+    } else {
+      text += "." + std::string(-(n + e), '0') + digits;
+    }
+  } else {
+    text += digits.substr(0, 1);
+    if (n > 1) text += "." + digits.substr(1);
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "E%c%02d", e10 < 0 ? '-' : '+', std::abs(e10));
+    text += exponent;
+  }
+  return text;
+}
+
+}  // namespace platform

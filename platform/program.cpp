@@ -1,0 +1,85 @@
+#include "platform/program.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/clock_random.h"
+#include "platform/display.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/sound.h"
+
+namespace platform {
+
+namespace {
+Backend* backend = nullptr;
+}  // namespace
+
+void UseBackend(Backend& b) { backend = &b; }
+
+Backend& CurrentBackend() {
+  if (backend == nullptr) Fail(kIllegalFunctionCall);
+  return *backend;
+}
+
+void AnimationFrame() { CurrentBackend().Frame(); }
+
+void EndProgram() { throw ProgramEnded{}; }
+
+void RunProgram(std::string_view fileName) {
+  std::string lower(fileName);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower != "korvell.exe") Fail(kFileNotFound, fileName);
+  CloseAllFiles();
+  throw ProgramRestarted{};
+}
+
+void ResetPlatformForNewProgram() {
+  CloseAllFiles();
+  sound::octave = 4;
+  SetCloseAction(nullptr);
+  random::state = random::kInitialState;
+}
+
+int RunProgramLoop(const ProgramHooks& hooks,
+                   const std::function<void(const char* message)>& reportFailure) {
+  for (;;) {
+    try {
+      ResetPlatformForNewProgram();
+      hooks.resetState();
+      CurrentBackend().ProgramStarting();
+      hooks.start();
+      return 0;  // the program returned: it ended
+    } catch (const ProgramRestarted&) {
+      continue;
+    } catch (const ProgramEnded&) {
+      CloseAllFiles();
+      return 0;
+    } catch (const PlatformError& e) {
+      CloseAllFiles();
+      reportFailure(e.what());
+      return 1;
+    }
+  }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+std::function<void()> closeAction;
+}  // namespace
+
+void SetCloseAction(std::function<void()> action) { closeAction = std::move(action); }
+
+void RunCloseAction() {
+  if (closeAction) {
+    auto action = closeAction;
+    action();
+  }
+  EndProgram();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Ending the program, starting it afresh, and the entry point that runs it.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+// Ends the program normally.
+[[noreturn]] void EndProgram();
+
+// Replaces the running program by the named program file. The game's own program file
+// ("KORVELL.exe", in any letter case) is started afresh in this process, in the same window, with
+// every piece of state fresh; no file of the game folder is ever executed. Any other name is
+// "File not found".
+[[noreturn]] void RunProgram(std::string_view fileName);
+
+struct ProgramHooks {
+  std::function<void()> resetState;  // every module's state back to a fresh start
+  std::function<void()> start;       // the program itself; leaves by EndProgram or RunProgram
+};
+
+// Runs the program on the current backend until it ends. Returns the exit status: 0 when it
+// ended, 1 after a failure, whose message has gone to reportFailure.
+int RunProgramLoop(const ProgramHooks& hooks,
+                   const std::function<void(const char* message)>& reportFailure);
+
+// Puts every platform service back as a fresh program finds it (the pointer and the key buffer
+// belong to the machine and keep their state).
+void ResetPlatformForNewProgram();
+
+}  // namespace platform
+
+namespace platform {
+
+// What closing the window (or an interrupt) does on the screen that is up: the game's main loop,
+// the payoff screen and the colour changer each set theirs. A backend runs it at a poll, never in
+// the middle of a drawing or a tune.
+void SetCloseAction(std::function<void()> action);
+// Runs the close action, or ends the program when none is set.
+[[noreturn]] void RunCloseAction();
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The screen as a 320 × 200 RGB picture through the live palette.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace platform {
+
+// A 6-bit level as 8 bits: (v × 255 + 31) / 63.
+constexpr uint8_t Level8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+
+// Three bytes a pixel, row by row.
+std::vector<uint8_t> ScreenRgb(const DisplayState& display);
+
+// Writes RGB pixels as a PNG; false when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The makers of the game's files: pictures, the font library and the first-install state file.
+// Every maker writes the same bytes on every machine.
+#pragma once
+
+#include <string>
+
+namespace assets {
+
+// Every picture file of the game into dir.
+void WritePictures(const std::string& dir);
+
+// The game's font library into dir.
+void WriteFontLibrary(const std::string& dir);
+
+// A first-install jackpot.odf into dir; false (and nothing written) when dir already has one,
+// which holds a player's money and colours.
+bool WriteFirstInstallState(const std::string& dir);
+
+}  // namespace assets
