@@ -3,6 +3,8 @@
 #include "platform/program.h"
 
 namespace hvnclr13 {
-void ColourChanger() { platform::RunProgram("korvell.exe"); }
+void ColourChanger() {
+  platform::RunProgram("korvell.exe");
+}
 void ResetColourChangerState() {}
 }  // namespace hvnclr13

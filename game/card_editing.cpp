@@ -42,7 +42,9 @@ bool In(Span x, Span y) {
          game.MouseY <= y.max;
 }
 
-bool LeftCard(int card) { return card == 1 || card == 3; }
+bool LeftCard(int card) {
+  return card == 1 || card == 3;
+}
 
 std::string DigitPicture(float digit) {
   return std::string("numb") + DigitCharacter(digit) + ".but";

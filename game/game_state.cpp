@@ -4,8 +4,12 @@ namespace korvell {
 
 GameState game;
 
-void ResetGameState() { game = GameState{}; }
+void ResetGameState() {
+  game = GameState{};
+}
 
-char DigitCharacter(float digit) { return platform::NumberText(digit).back(); }
+char DigitCharacter(float digit) {
+  return platform::NumberText(digit).back();
+}
 
 }  // namespace korvell

@@ -40,13 +40,17 @@ extern GameState game;
 void ResetGameState();
 
 // The index n of card k's digit at position i.
-constexpr int DigitIndex(int card, int position) { return (card - 1) * 6 + position; }
+constexpr int DigitIndex(int card, int position) {
+  return (card - 1) * 6 + position;
+}
 
 // Main screen places.
 constexpr int DigitX(int card, int position) {
   return card == 1 || card == 3 ? 21 * position - 2 : 21 * position + 148;
 }
-constexpr int DigitY(int card) { return card <= 2 ? 56 : 141; }
+constexpr int DigitY(int card) {
+  return card <= 2 ? 56 : 141;
+}
 
 // The digit character of a picture name: the last character of the value's text form.
 char DigitCharacter(float digit);

@@ -30,7 +30,9 @@ int BadCommandLine(const std::string& why) {
   return 2;
 }
 
-void ReportFailure(const char* message) { std::cerr << message << "\n"; }
+void ReportFailure(const char* message) {
+  std::cerr << message << "\n";
+}
 
 std::string CurrentDirectory() {
   char buffer[4096];

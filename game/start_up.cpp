@@ -33,15 +33,21 @@ void DrawOnOffButton(int card, bool on) {
   WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT");
 }
 
-void ClearMessageArea() { platform::DrawLine(24, 1, 260, 30, 0, platform::LineKind::FilledBox); }
+void ClearMessageArea() {
+  platform::DrawLine(24, 1, 260, 30, 0, platform::LineKind::FilledBox);
+}
 
 void ShowMessage(std::string_view text) {
   ClearMessageArea();
   PFNTS(kMessageX, kMessageY, kMessageFont, kTextColour, text);
 }
 
-void ShowBankroll() { DrawBankroll(kTextColour); }
-void EraseBankroll() { DrawBankroll(0); }
+void ShowBankroll() {
+  DrawBankroll(kTextColour);
+}
+void EraseBankroll() {
+  DrawBankroll(0);
+}
 
 void DrawCardDigits() {
   for (int i = 1; i <= 6; ++i) {

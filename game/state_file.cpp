@@ -47,7 +47,9 @@ void OpenStateForReading() {
 void OpenStateForWriting() {
   platform::OpenRecordFile(kStateFileNumber, kStateFileName, platform::Access::Write);
 }
-void CloseState() { platform::CloseFile(kStateFileNumber); }
+void CloseState() {
+  platform::CloseFile(kStateFileNumber);
+}
 
 void LoadPalette() {
   OpenStateForReading();

@@ -18,7 +18,9 @@ constexpr int kStateFileNumber = 1;
 // The 43 palette attributes whose colours the state file keeps, in record order.
 extern const std::array<int, 43> EditableAttributes;
 // The first record of the group of the colour at position i of EditableAttributes.
-constexpr int PaletteRecord(int position) { return 32 + 4 * position; }
+constexpr int PaletteRecord(int position) {
+  return 32 + 4 * position;
+}
 
 // Reading and writing one value of the open state file.
 platform::Money ReadMoneyRecord(int record);

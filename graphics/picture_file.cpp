@@ -16,13 +16,16 @@ constexpr uint8_t kMarker = 0xFD;
 constexpr std::size_t kHeaderSize = 7;
 constexpr std::size_t kImageHeaderSize = 4;
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Word(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
 void LoadPictureFile(std::string_view fileName, std::span<uint8_t> buffer) {
   const std::vector<uint8_t> file = platform::ReadWholeFile(fileName);
-  if (file.size() < kHeaderSize || file[0] != kMarker) platform::Fail(platform::kBadFileMode, fileName);
+  if (file.size() < kHeaderSize || file[0] != kMarker)
+    platform::Fail(platform::kBadFileMode, fileName);
   const std::size_t length = Word(&file[5]);
   if (file.size() < kHeaderSize + length) platform::Fail(platform::kBadFileMode, fileName);
   std::memcpy(buffer.data(), &file[kHeaderSize], std::min(length, buffer.size()));

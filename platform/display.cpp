@@ -31,15 +31,17 @@ void ClearScreen() {
   ++state.changes;
 }
 
-int DisplayModeNumber() { return state.mode; }
+int DisplayModeNumber() {
+  return state.mode;
+}
 
 void SetPaletteEntry(int attribute, int64_t colour) {
   CheckAttribute(attribute);
   if (colour == -1) return;
   if ((colour & ~int64_t{0x3F3F3F}) != 0) Fail(kIllegalFunctionCall);
-  state.palette[attribute] = Rgb6{static_cast<uint8_t>(colour & 0x3F),
-                                  static_cast<uint8_t>((colour >> 8) & 0x3F),
-                                  static_cast<uint8_t>((colour >> 16) & 0x3F)};
+  state.palette[attribute] =
+      Rgb6{static_cast<uint8_t>(colour & 0x3F), static_cast<uint8_t>((colour >> 8) & 0x3F),
+           static_cast<uint8_t>((colour >> 16) & 0x3F)};
   ++state.changes;
 }
 

@@ -50,7 +50,9 @@ void PlotPixel(int x, int y, int attribute);
 // is drawn on colour 0. The cursor then goes to column 1 of the next row.
 void PrintAt(int row, int column, int attribute, std::string_view text);
 
-inline uint8_t PixelAt(int x, int y) { return display::state.pixels[y * kScreenWidth + x]; }
+inline uint8_t PixelAt(int x, int y) {
+  return display::state.pixels[y * kScreenWidth + x];
+}
 
 // The 8 × 8 glyph of a character code: eight rows from the top, bit 7 the leftmost column.
 const std::array<uint8_t, 8>& TextGlyph(unsigned char code);

@@ -4,17 +4,28 @@ namespace platform {
 
 std::string_view ErrorMessage(int number) {
   switch (number) {
-    case kIllegalFunctionCall: return "Illegal function call";
-    case kOverflow: return "Overflow";
-    case kOutOfMemory: return "Out of memory";
-    case kFileNotFound: return "File not found";
-    case kBadFileMode: return "Bad file mode";
-    case kDiskFull: return "Disk full";
-    case kInputPastEnd: return "Input past end of file";
-    case kBadFileName: return "Bad file name";
-    case kPermissionDenied: return "Permission denied";
-    case kPathFileAccessError: return "Path/File access error";
-    default: return "Unprintable error";
+    case kIllegalFunctionCall:
+      return "Illegal function call";
+    case kOverflow:
+      return "Overflow";
+    case kOutOfMemory:
+      return "Out of memory";
+    case kFileNotFound:
+      return "File not found";
+    case kBadFileMode:
+      return "Bad file mode";
+    case kDiskFull:
+      return "Disk full";
+    case kInputPastEnd:
+      return "Input past end of file";
+    case kBadFileName:
+      return "Bad file name";
+    case kPermissionDenied:
+      return "Permission denied";
+    case kPathFileAccessError:
+      return "Path/File access error";
+    default:
+      return "Unprintable error";
   }
 }
 
@@ -30,6 +41,8 @@ static std::string Describe(int number, std::string_view fileName) {
 PlatformError::PlatformError(int number, std::string_view fileName)
     : std::runtime_error(Describe(number, fileName)), number_(number), fileName_(fileName) {}
 
-void Fail(int number, std::string_view fileName) { throw PlatformError(number, fileName); }
+void Fail(int number, std::string_view fileName) {
+  throw PlatformError(number, fileName);
+}
 
 }  // namespace platform

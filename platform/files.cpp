@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <map>
 
 #include "platform/error.h"
@@ -33,8 +33,7 @@ struct FilesState {
 FilesState files;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -88,16 +87,22 @@ const std::vector<std::string>& Listing() {
   return files.listing;
 }
 
-std::string PathOf(std::string_view entry) { return files.folder + "/" + std::string(entry); }
+std::string PathOf(std::string_view entry) {
+  return files.folder + "/" + std::string(entry);
+}
 
 [[noreturn]] void FailFromErrno(int error, std::string_view name) {
   switch (error) {
-    case ENOENT: Fail(kFileNotFound, name);
+    case ENOENT:
+      Fail(kFileNotFound, name);
     case ENOSPC:
-    case EDQUOT: Fail(kDiskFull, name);
+    case EDQUOT:
+      Fail(kDiskFull, name);
     case EACCES:
-    case EPERM: Fail(kPermissionDenied, name);
-    default: Fail(kPathFileAccessError, name);
+    case EPERM:
+      Fail(kPermissionDenied, name);
+    default:
+      Fail(kPathFileAccessError, name);
   }
 }
 
@@ -139,7 +144,9 @@ void SetGameFolder(std::string path) {
   files.listingValid = false;
 }
 
-const std::string& GameFolder() { return files.folder; }
+const std::string& GameFolder() {
+  return files.folder;
+}
 
 std::optional<std::string> FindFile(std::string_view name) {
   CheckName(name);

@@ -17,8 +17,12 @@ using input::pointer;
 void PointerShow() {
   if (pointer.hideCounter < 0) ++pointer.hideCounter;
 }
-void PointerHide() { --pointer.hideCounter; }
-bool PointerVisible() { return pointer.hideCounter == 0; }
+void PointerHide() {
+  --pointer.hideCounter;
+}
+bool PointerVisible() {
+  return pointer.hideCounter == 0;
+}
 
 PointerPoint PointerPosition() {
   keyboard.pointerReadSinceKeyRead = true;
@@ -67,9 +71,13 @@ void PointerButtonDown(Button b) {
   pointer.held[i] = true;
 }
 
-void PointerButtonUp(Button b) { pointer.held[static_cast<std::size_t>(b)] = false; }
+void PointerButtonUp(Button b) {
+  pointer.held[static_cast<std::size_t>(b)] = false;
+}
 
-void PointerClicked(Button b) { ++pointer.presses[static_cast<std::size_t>(b)]; }
+void PointerClicked(Button b) {
+  ++pointer.presses[static_cast<std::size_t>(b)];
+}
 
 void KeyTyped(std::string key) {
   if (keyboard.count == KeyboardState::kCapacity) return;
@@ -77,6 +85,8 @@ void KeyTyped(std::string key) {
   ++keyboard.count;
 }
 
-std::string ExtendedKey(char scanCode) { return std::string{'\0', scanCode}; }
+std::string ExtendedKey(char scanCode) {
+  return std::string{'\0', scanCode};
+}
 
 }  // namespace platform

@@ -46,7 +46,7 @@ std::string ReadKey();
 void PointerMovedTo(int x, int y);  // clamped to the range
 void PointerButtonDown(Button b);   // counts as one press and holds the button
 void PointerButtonUp(Button b);
-void PointerClicked(Button b);  // one press and release between two polls
+void PointerClicked(Button b);   // one press and release between two polls
 void KeyTyped(std::string key);  // one key into the buffer (dropped when the buffer is full)
 
 // PC scan codes of the extended keys.

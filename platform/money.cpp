@@ -37,7 +37,9 @@ int64_t CheckedCount(Int128 v) {
 
 }  // namespace
 
-Money Money::FromWhole(int64_t n) { return Money{CheckedCount(static_cast<Int128>(n) * kScale)}; }
+Money Money::FromWhole(int64_t n) {
+  return Money{CheckedCount(static_cast<Int128>(n) * kScale)};
+}
 
 Money Money::FromDouble(double v) {
   if (!std::isfinite(v)) Fail(kOverflow);
@@ -68,7 +70,9 @@ float Money::ToSingle() const {
   return static_cast<float>(static_cast<long double>(count) / kScale);
 }
 
-int64_t Money::ToWhole() const { return static_cast<int64_t>(DivideHalfEven(count, kScale)); }
+int64_t Money::ToWhole() const {
+  return static_cast<int64_t>(DivideHalfEven(count, kScale));
+}
 
 int32_t Money::ToLong() const {
   const int64_t whole = ToWhole();

@@ -34,8 +34,12 @@ struct Money {
 Money operator+(Money a, Money b);
 Money operator-(Money a, Money b);
 Money operator*(Money a, Money b);
-inline Money& operator+=(Money& a, Money b) { return a = a + b; }
-inline Money& operator-=(Money& a, Money b) { return a = a - b; }
+inline Money& operator+=(Money& a, Money b) {
+  return a = a + b;
+}
+inline Money& operator-=(Money& a, Money b) {
+  return a = a - b;
+}
 
 // The text form shown after "$ ": " 500", " .25", "-.75", " 1234567.8912".
 std::string MoneyText(Money m);
@@ -44,7 +48,11 @@ std::string MoneyText(Money m);
 std::string NumberText(float v);
 
 // Money literals for the game's constants: Dollars(1000) or Cents(25).
-constexpr Money Dollars(int64_t d) { return Money{d * 10000}; }
-constexpr Money Cents(int64_t c) { return Money{c * 100}; }
+constexpr Money Dollars(int64_t d) {
+  return Money{d * 10000};
+}
+constexpr Money Cents(int64_t c) {
+  return Money{c * 100};
+}
 
 }  // namespace platform

@@ -16,16 +16,22 @@ namespace {
 Backend* backend = nullptr;
 }  // namespace
 
-void UseBackend(Backend& b) { backend = &b; }
+void UseBackend(Backend& b) {
+  backend = &b;
+}
 
 Backend& CurrentBackend() {
   if (backend == nullptr) Fail(kIllegalFunctionCall);
   return *backend;
 }
 
-void AnimationFrame() { CurrentBackend().Frame(); }
+void AnimationFrame() {
+  CurrentBackend().Frame();
+}
 
-void EndProgram() { throw ProgramEnded{}; }
+void EndProgram() {
+  throw ProgramEnded{};
+}
 
 void RunProgram(std::string_view fileName) {
   std::string lower(fileName);
@@ -72,7 +78,9 @@ namespace {
 std::function<void()> closeAction;
 }  // namespace
 
-void SetCloseAction(std::function<void()> action) { closeAction = std::move(action); }
+void SetCloseAction(std::function<void()> action) {
+  closeAction = std::move(action);
+}
 
 void RunCloseAction() {
   if (closeAction) {

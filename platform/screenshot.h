@@ -10,7 +10,9 @@
 namespace platform {
 
 // A 6-bit level as 8 bits: (v × 255 + 31) / 63.
-constexpr uint8_t Level8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+constexpr uint8_t Level8(uint8_t v) {
+  return static_cast<uint8_t>((v * 255 + 31) / 63);
+}
 
 // Three bytes a pixel, row by row.
 std::vector<uint8_t> ScreenRgb(const DisplayState& display);

@@ -78,13 +78,13 @@ bool WriteWav(const char* path, const std::vector<int16_t>& samples) {
   std::fputs("RIFF", f);
   PutLe(f, 36 + dataBytes, 4);
   std::fputs("WAVEfmt ", f);
-  PutLe(f, 16, 4);                // fmt chunk size
-  PutLe(f, 1, 2);                 // PCM
-  PutLe(f, 1, 2);                 // mono
-  PutLe(f, kSampleRate, 4);       // sample rate
-  PutLe(f, kSampleRate * 2, 4);   // byte rate
-  PutLe(f, 2, 2);                 // block align
-  PutLe(f, 16, 2);                // bits per sample
+  PutLe(f, 16, 4);               // fmt chunk size
+  PutLe(f, 1, 2);                // PCM
+  PutLe(f, 1, 2);                // mono
+  PutLe(f, kSampleRate, 4);      // sample rate
+  PutLe(f, kSampleRate * 2, 4);  // byte rate
+  PutLe(f, 2, 2);                // block align
+  PutLe(f, 16, 2);               // bits per sample
   std::fputs("data", f);
   PutLe(f, dataBytes, 4);
   for (int16_t s : samples) PutLe(f, static_cast<uint16_t>(s), 2);

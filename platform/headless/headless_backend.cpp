@@ -87,6 +87,8 @@ void HeadlessBackend::Tone(double frequency, double seconds) {
   clock_ = (clock_ + std::llround(seconds * kTicksPerSecond)) % kDay;
 }
 
-double HeadlessBackend::SecondsSinceMidnight() { return static_cast<double>(clock_) / kTicksPerSecond; }
+double HeadlessBackend::SecondsSinceMidnight() {
+  return static_cast<double>(clock_) / kTicksPerSecond;
+}
 
 }  // namespace platform::headless

@@ -16,9 +16,12 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 bool ParseButton(std::string_view word, Button& button) {
-  if (word == "left") button = Button::Left;
-  else if (word == "right") button = Button::Right;
-  else return false;
+  if (word == "left")
+    button = Button::Left;
+  else if (word == "right")
+    button = Button::Right;
+  else
+    return false;
   return true;
 }
 

@@ -1,7 +1,6 @@
-// Until the picture and font makers land, they write nothing.
+// Until the pictures are drawn, the picture maker writes nothing.
 #include "tools/asset_makers.h"
 
 namespace assets {
 void WritePictures(const std::string&) {}
-void WriteFontLibrary(const std::string&) {}
 }  // namespace assets

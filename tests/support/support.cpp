@@ -1,0 +1,157 @@
+#include "tests/support/support.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/screenshot.h"
+
+extern char** environ;
+
+namespace testing_support {
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = fs::temp_directory_path() / ("korvell-test-" + std::to_string(::getpid()) + "-" +
+                                       std::to_string(counter++) + "-" + std::to_string(rd()));
+  fs::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+RunResult RunCommand(const std::vector<std::string>& argv) {
+  char errTemplate[] = "/tmp/korvell-stderr-XXXXXX";
+  const int errFd = ::mkstemp(errTemplate);
+  if (errFd < 0) throw std::runtime_error("mkstemp failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  RunResult result;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errFd);
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ::close(errFd);
+  std::ifstream err(errTemplate);
+  std::stringstream text;
+  text << err.rdbuf();
+  result.standardError = text.str();
+  ::unlink(errTemplate);
+  return result;
+}
+
+void MakeGameFolder(const fs::path& dir) {
+  const RunResult r = RunCommand({KORVELL_ASSETS_PATH, dir.string()});
+  if (r.exitStatus != 0) throw std::runtime_error("korvell-assets failed: " + r.standardError);
+}
+
+RunResult RunGame(const fs::path& gameDir, const std::string& script, const fs::path& shotsDir,
+                  const std::string& clockSeconds) {
+  TempFolder scratch;
+  const std::string scriptFile = scratch / "script.txt";
+  const std::string notesFile = scratch / "notes.txt";
+  std::ofstream(scriptFile) << script;
+  // Screenshots are relative to where the run starts: run from shotsDir.
+  const std::string wrapper = scratch / "run.sh";
+  std::ofstream(wrapper) << "cd '" << shotsDir.string() << "' && exec '" << KORVELL_HEADLESS_PATH
+                         << "' --dir '" << gameDir.string() << "' --script '" << scriptFile
+                         << "' --clock " << clockSeconds << " --notes '" << notesFile << "'\n";
+  RunResult result = RunCommand({"/bin/sh", wrapper});
+  std::ifstream notes(notesFile);
+  for (std::string line; std::getline(notes, line);) result.notes.push_back(line);
+  return result;
+}
+
+std::vector<uint8_t> ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+template <typename T>
+T ReadValue(const fs::path& stateFile, int record) {
+  const auto bytes = ReadFileBytes(stateFile);
+  const std::size_t at = static_cast<std::size_t>(record - 1) * 128;
+  if (bytes.size() < at + sizeof(T)) throw std::runtime_error("state file too short");
+  T v{};
+  std::memcpy(&v, &bytes[at], sizeof v);
+  return v;
+}
+template <typename T>
+void WriteValue(const fs::path& stateFile, int record, T v) {
+  auto bytes = ReadFileBytes(stateFile);
+  const std::size_t at = static_cast<std::size_t>(record - 1) * 128;
+  if (bytes.size() < at + 128) bytes.resize(at + 128, 0);
+  std::memcpy(&bytes[at], &v, sizeof v);
+  WriteFileBytes(stateFile, bytes);
+}
+}  // namespace
+
+platform::Money ReadMoneyRecord(const fs::path& stateFile, int record) {
+  return platform::Money{ReadValue<int64_t>(stateFile, record)};
+}
+float ReadSingleRecord(const fs::path& stateFile, int record) {
+  return ReadValue<float>(stateFile, record);
+}
+void WriteMoneyRecord(const fs::path& stateFile, int record, platform::Money value) {
+  WriteValue<int64_t>(stateFile, record, value.count);
+}
+void WriteSingleRecord(const fs::path& stateFile, int record, float value) {
+  WriteValue<float>(stateFile, record, value);
+}
+
+Image ReadPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    throw std::runtime_error("cannot read " + file.string());
+  }
+  image.format = PNG_FORMAT_RGB;
+  Image result;
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  result.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    throw std::runtime_error("cannot decode " + file.string());
+  }
+  return result;
+}
+
+Image::Rgb ShownColour(int red6, int green6, int blue6) {
+  return Image::Rgb{platform::Level8(static_cast<uint8_t>(red6)),
+                    platform::Level8(static_cast<uint8_t>(green6)),
+                    platform::Level8(static_cast<uint8_t>(blue6))};
+}
+
+}  // namespace testing_support
