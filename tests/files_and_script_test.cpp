@@ -1,0 +1,177 @@
+// Files of the game folder, record files with sharing modes, the failures, and input scripts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <fstream>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/headless/script.h"
+#include "platform/program.h"
+#include "tests/support/support.h"
+
+namespace {
+
+using platform::Access;
+using testing_support::TempFolder;
+
+int ErrorOf(auto f) {
+  try {
+    f();
+  } catch (const platform::PlatformError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetGameFolder(folder_.Path().string()); }
+  void TearDown() override { platform::SetGameFolder("."); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(Files, NamesAreMatchedWithoutRegardToLetterCase) {
+  Write("DOWNup.but", "x");
+  Write("Fonts.FON", "f");
+  EXPECT_EQ(platform::ReadWholeFile("downup.BUT"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(platform::ReadWholeFile("DOWNUP.but"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(platform::FirstFileMatching("*.fon"), "Fonts.FON");
+  EXPECT_EQ(platform::FirstFileMatching("*.xyz"), std::nullopt);
+  EXPECT_EQ(ErrorOf([] { platform::ReadWholeFile("missing.but"); }), platform::kFileNotFound);
+}
+
+TEST_F(Files, AnExactMatchIsPreferredAndNewFilesAreSeen) {
+  Write("a.but", "lower");
+  Write("A.BUT", "upper");
+  EXPECT_EQ(platform::ReadWholeFile("A.BUT").size(), 5u);
+  EXPECT_EQ(platform::ReadWholeFile("a.but")[0], 'l');
+  Write("late.but", "z");  // the folder changed since the last listing
+  EXPECT_EQ(platform::ReadWholeFile("LATE.but"), std::vector<uint8_t>{'z'});
+}
+
+TEST_F(Files, NamesThatLeaveTheFolderAreBadFileNames) {
+  Write("x", "1");
+  for (const char* bad : {"../x", "/etc/passwd", "sub/x", "..\\x", "..", "."}) {
+    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(bad); }), platform::kBadFileName) << bad;
+    EXPECT_EQ(ErrorOf([&] { platform::OpenRecordFile(1, bad, Access::Read); }),
+              platform::kBadFileName)
+        << bad;
+  }
+}
+
+TEST_F(Files, RecordsReadAndWriteOnlyTheValueBytes) {
+  std::string file(3 * 128, '\x55');
+  Write("state.odf", file);
+  platform::OpenRecordFile(1, "STATE.ODF", Access::Write);
+  const std::array<uint8_t, 4> value = {1, 2, 3, 4};
+  platform::PutRecord(1, 2, value);
+  platform::CloseFile(1);
+  const auto bytes = testing_support::ReadFileBytes(folder_.Path() / "state.odf");
+  ASSERT_EQ(bytes.size(), 3u * 128u);
+  EXPECT_EQ(bytes[127], 0x55);
+  EXPECT_EQ(bytes[128], 1);
+  EXPECT_EQ(bytes[131], 4);
+  EXPECT_EQ(bytes[132], 0x55);
+
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  std::array<uint8_t, 4> back{};
+  platform::GetRecord(1, 2, back);
+  EXPECT_EQ(back, value);
+  std::array<uint8_t, 8> past{};
+  EXPECT_EQ(ErrorOf([&] { platform::GetRecord(1, 4, past); }), platform::kInputPastEnd);
+  platform::CloseFile(1);
+}
+
+TEST_F(Files, OpeningsNeverCreateAFile) {
+  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "none.odf", Access::Read); }),
+            platform::kFileNotFound);
+  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "none.odf", Access::Write); }),
+            platform::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "none.odf"));
+}
+
+TEST_F(Files, AReaderAndAWriterDenyEachOther) {
+  Write("state.odf", std::string(128, '\0'));
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  platform::OpenRecordFile(2, "state.odf", Access::Read);  // readers share
+  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(3, "state.odf", Access::Write); }),
+            platform::kPermissionDenied);
+  platform::CloseFile(1);
+  platform::CloseFile(2);
+  platform::OpenRecordFile(3, "state.odf", Access::Write);
+  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "state.odf", Access::Read); }),
+            platform::kPermissionDenied);
+  platform::CloseAllFiles();
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  platform::CloseAllFiles();
+}
+
+TEST_F(Files, AWriteProtectedFileIsRefusedWithItsName) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to any file";
+  Write("state.odf", std::string(128, '\0'));
+  ::chmod((folder_ / "state.odf").c_str(), 0444);
+  try {
+    platform::OpenRecordFile(1, "state.odf", Access::Write);
+    FAIL();
+  } catch (const platform::PlatformError& e) {
+    EXPECT_EQ(e.Number(), platform::kPermissionDenied);
+    EXPECT_STREQ(e.what(), "Permission denied: state.odf");
+  }
+}
+
+TEST(Programs, OnlyTheGameItselfCanBeStarted) {
+  EXPECT_THROW(platform::RunProgram("KORVELL.exe"), platform::ProgramRestarted);
+  EXPECT_THROW(platform::RunProgram("korvell.EXE"), platform::ProgramRestarted);
+  EXPECT_EQ(ErrorOf([] { platform::RunProgram("other.exe"); }), platform::kFileNotFound);
+  EXPECT_THROW(platform::EndProgram(), platform::ProgramEnded);
+}
+
+struct BadScript {
+  const char* text;
+  int line;
+};
+
+TEST(Script, BadLinesAreReportedWithTheirNumbers) {
+  const BadScript cases[] = {
+      {"jump 1 2", 1},         {"# fine\nmove 1", 2}, {"click middle", 1},
+      {"click left 5", 1},     {"down left x y", 1},  {"up", 1},
+      {"key", 1},              {"key ab", 1},         {"key f11", 1},
+      {"pass 0", 1},           {"pass two", 1},       {"wait -1", 1},
+      {"wait 1.234", 1},       {"clock noon", 1},     {"screenshot", 1},
+      {"pass\n\nscreenshot a b", 3},
+  };
+  for (const auto& c : cases) {
+    std::vector<platform::headless::ScriptCommand> commands;
+    platform::headless::ScriptError error{};
+    EXPECT_FALSE(platform::headless::ParseScript(c.text, commands, error)) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+  }
+}
+
+TEST(Script, CommandsAndKeys) {
+  std::vector<platform::headless::ScriptCommand> commands;
+  platform::headless::ScriptError error{};
+  ASSERT_TRUE(platform::headless::ParseScript(
+      "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
+      "key up\npass 3\nscreenshot out.png\n",
+      commands, error));
+  ASSERT_EQ(commands.size(), 9u);
+  EXPECT_EQ(commands[0].centiseconds, 4320050);
+  EXPECT_EQ(commands[1].centiseconds, 200);
+  EXPECT_EQ(commands[2].button, platform::Button::Right);
+  EXPECT_TRUE(commands[2].hasPosition);
+  EXPECT_EQ(commands[2].x, 600);
+  EXPECT_EQ(commands[3].key, "A");
+  EXPECT_EQ(commands[4].key, "\x1b");
+  EXPECT_EQ(commands[5].key, std::string("\0\x44", 2));
+  EXPECT_EQ(commands[6].key, std::string("\0\x48", 2));
+  EXPECT_EQ(commands[7].passes, 3);
+  EXPECT_EQ(commands[8].file, "out.png");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Money arithmetic, conversions and the two text forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/error.h"
+#include "platform/money.h"
+
+namespace {
+
+using platform::Cents;
+using platform::Dollars;
+using platform::Money;
+using platform::MoneyText;
+using platform::NumberText;
+
+Money Count(int64_t c) { return Money{c}; }
+
+TEST(Money, SumsAreExact) {
+  EXPECT_EQ(Cents(25) + Cents(25) + Cents(25) + Cents(25), Dollars(1));
+  EXPECT_EQ(Dollars(500) - Dollars(1000), Dollars(-500));
+}
+
+TEST(Money, ProductsRoundHalfToEven) {
+  EXPECT_EQ(Cents(75) * Cents(75), Count(5625));         // 0.5625
+  EXPECT_EQ(Count(3333) * Cents(50), Count(1666));       // 0.16665 → 0.1666
+  EXPECT_EQ(Count(3335) * Cents(50), Count(1668));       // 0.16675 → 0.1668
+  EXPECT_EQ(Count(-3333) * Cents(50), Count(-1666));     // symmetric below zero
+  EXPECT_EQ(Cents(25) * Money::FromWhole(4), Dollars(1));
+}
+
+TEST(Money, LeavingTheRangeIsOverflow) {
+  const Money max = Count(std::numeric_limits<int64_t>::max());
+  const Money min = Count(std::numeric_limits<int64_t>::min());
+  auto overflowNumber = [](auto f) {
+    try {
+      f();
+    } catch (const platform::PlatformError& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(overflowNumber([&] { (void)(max + Count(1)); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)(min - Count(1)); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)(max * Dollars(2)); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)Money::FromDouble(1e300); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)Money::FromSingle(INFINITY); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)Money::FromSingle(NAN); }), platform::kOverflow);
+  EXPECT_EQ(overflowNumber([&] { (void)Dollars(3'000'000'000).ToLong(); }), platform::kOverflow);
+  EXPECT_EQ((max - Count(1)) + Count(1), max);
+}
+
+TEST(Money, ConversionsRoundToNearestHalvesToEven) {
+  EXPECT_EQ(Money::FromSingle(0.1f), Count(1000));  // not 0.10000000149
+  EXPECT_EQ(Money::FromDouble(1.23456), Count(12346));
+  EXPECT_EQ(Money::FromDouble(-1.23454), Count(-12345));
+  EXPECT_EQ(Money::FromDouble(0.00004), Count(0));
+  EXPECT_EQ(Money::FromDouble(1e-300), Count(0));
+  EXPECT_EQ(Money::FromDouble(922337203685477.0), Count(9223372036854770000));
+  EXPECT_EQ(Money::FromDouble(-2.5), Count(-25000));
+  EXPECT_EQ(Money::FromWhole(-7), Dollars(-7));
+  EXPECT_EQ(Count(25000).ToWhole(), 2);
+  EXPECT_EQ(Count(35000).ToWhole(), 4);
+  EXPECT_EQ(Count(-25000).ToWhole(), -2);
+  EXPECT_EQ(Count(25001).ToWhole(), 3);
+  EXPECT_FLOAT_EQ(Cents(25).ToSingle(), 0.25f);
+  EXPECT_DOUBLE_EQ(Count(12345).ToDouble(), 1.2345);
+}
+
+struct MoneyTextCase {
+  int64_t count;
+  const char* text;
+};
+
+TEST(Money, TextForms) {
+  const MoneyTextCase cases[] = {
+      {5000000, " 500"},
+      {2500, " .25"},
+      {125000, " 12.5"},
+      {10000, " 1"},
+      {0, " 0"},
+      {-7500, "-.75"},
+      {12345678912, " 1234567.8912"},
+      {-1, "-.0001"},
+      {-125000, "-12.5"},
+      {std::numeric_limits<int64_t>::max(), " 922337203685477.5807"},
+      {std::numeric_limits<int64_t>::min(), "-922337203685477.5808"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MoneyText(Count(c.count)), c.text) << c.count;
+}
+
+struct NumberTextCase {
+  float value;
+  const char* text;
+};
+
+TEST(NumberText, Table) {
+  const NumberTextCase cases[] = {
+      {7, " 7"},
+      {0.25f, " .25"},
+      {20000, " 20000"},
+      {12345678, " 1.234568E+07"},
+      {0.00001f, " .00001"},
+      {0, " 0"},
+      {-0.0f, " 0"},
+      {-12.5f, "-12.5"},
+      {5315.75f, " 5315.75"},
+      {21263.01f, " 21263.01"},
+      {1000000, " 1000000"},
+      {10000000, " 1E+07"},
+      {1234567, " 1234567"},
+      {0.1f, " .1"},
+      {1e-8f, " 1E-08"},
+      {0.0000001f, " .0000001"},
+      {9999999.0f, " 9999999"},
+      {99999995.0f, " 9.999999E+07"},  // stored as 99999992
+      {123456.75f, " 123456.8"},        // the eighth digit rounds half up
+      {3.4028235e38f, " 3.402823E+38"},
+      {1.0e-45f, " 1.401298E-45"},  // the smallest subnormal, 1.40129846e-45
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, WholeDigitsEndInTheirDigitAndOddValuesNeverCrash) {
+  for (int d = 0; d <= 9; ++d) EXPECT_EQ(NumberText(static_cast<float>(d)).back(), '0' + d);
+  EXPECT_EQ(NumberText(INFINITY), " INF");
+  EXPECT_EQ(NumberText(-INFINITY), "-INF");
+  EXPECT_EQ(NumberText(NAN), " NAN");
+}
+
+}  // namespace
