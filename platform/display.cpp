@@ -57,8 +57,9 @@ static void FillClipped(int x1, int y1, int x2, int y2, uint8_t attribute) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;  // wholly off the screen
   for (int y = y1; y <= y2; ++y) {
-    std::fill_n(&state.pixels[y * kScreenWidth + x1], std::max(0, x2 - x1 + 1), attribute);
+    std::fill_n(state.pixels.begin() + y * kScreenWidth + x1, x2 - x1 + 1, attribute);
   }
 }
 
