@@ -45,8 +45,8 @@ TEST_F(Display, SetPaletteEntryRules) {
   EXPECT_EQ(platform::display::state.palette[71], (platform::Rgb6{30, 20, 10}));
   platform::SetPaletteEntry(4, 0x3F3F3F);
   EXPECT_EQ(platform::display::state.palette[4], (platform::Rgb6{63, 63, 63}));
-  for (int64_t bad : {int64_t{64}, int64_t{0x40 << 8}, int64_t{0x40} << 16, int64_t{1} << 24,
-                      int64_t{-2}}) {
+  for (int64_t bad :
+       {int64_t{64}, int64_t{0x40 << 8}, int64_t{0x40} << 16, int64_t{1} << 24, int64_t{-2}}) {
     EXPECT_EQ(ErrorOf([&] { platform::SetPaletteEntry(5, bad); }), platform::kIllegalFunctionCall)
         << bad;
   }

@@ -138,12 +138,14 @@ struct BadScript {
 
 TEST(Script, BadLinesAreReportedWithTheirNumbers) {
   const BadScript cases[] = {
-      {"jump 1 2", 1},         {"# fine\nmove 1", 2}, {"click middle", 1},
-      {"click left 5", 1},     {"down left x y", 1},  {"up", 1},
-      {"key", 1},              {"key ab", 1},         {"key f11", 1},
-      {"pass 0", 1},           {"pass two", 1},       {"wait -1", 1},
-      {"wait 1.234", 1},       {"clock noon", 1},     {"screenshot", 1},
-      {"pass\n\nscreenshot a b", 3},
+      {"jump 1 2", 1},      {"# fine\nmove 1", 2},
+      {"click middle", 1},  {"click left 5", 1},
+      {"down left x y", 1}, {"up", 1},
+      {"key", 1},           {"key ab", 1},
+      {"key f11", 1},       {"pass 0", 1},
+      {"pass two", 1},      {"wait -1", 1},
+      {"wait 1.234", 1},    {"clock noon", 1},
+      {"screenshot", 1},    {"pass\n\nscreenshot a b", 3},
   };
   for (const auto& c : cases) {
     std::vector<platform::headless::ScriptCommand> commands;

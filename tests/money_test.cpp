@@ -1,11 +1,12 @@
 // Money arithmetic, conversions and the two text forms.
+#include "platform/money.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "platform/error.h"
-#include "platform/money.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ using platform::Money;
 using platform::MoneyText;
 using platform::NumberText;
 
-Money Count(int64_t c) { return Money{c}; }
+Money Count(int64_t c) {
+  return Money{c};
+}
 
 TEST(Money, SumsAreExact) {
   EXPECT_EQ(Cents(25) + Cents(25) + Cents(25) + Cents(25), Dollars(1));
@@ -23,10 +26,10 @@ TEST(Money, SumsAreExact) {
 }
 
 TEST(Money, ProductsRoundHalfToEven) {
-  EXPECT_EQ(Cents(75) * Cents(75), Count(5625));         // 0.5625
-  EXPECT_EQ(Count(3333) * Cents(50), Count(1666));       // 0.16665 → 0.1666
-  EXPECT_EQ(Count(3335) * Cents(50), Count(1668));       // 0.16675 → 0.1668
-  EXPECT_EQ(Count(-3333) * Cents(50), Count(-1666));     // symmetric below zero
+  EXPECT_EQ(Cents(75) * Cents(75), Count(5625));      // 0.5625
+  EXPECT_EQ(Count(3333) * Cents(50), Count(1666));    // 0.16665 → 0.1666
+  EXPECT_EQ(Count(3335) * Cents(50), Count(1668));    // 0.16675 → 0.1668
+  EXPECT_EQ(Count(-3333) * Cents(50), Count(-1666));  // symmetric below zero
   EXPECT_EQ(Cents(25) * Money::FromWhole(4), Dollars(1));
 }
 
@@ -115,7 +118,7 @@ TEST(NumberText, Table) {
       {0.0000001f, " .0000001"},
       {9999999.0f, " 9999999"},
       {99999995.0f, " 9.999999E+07"},  // stored as 99999992
-      {123456.75f, " 123456.8"},        // the eighth digit rounds half up
+      {123456.75f, " 123456.8"},       // the eighth digit rounds half up
       {3.4028235e38f, " 3.402823E+38"},
       {1.0e-45f, " 1.401298E-45"},  // the smallest subnormal, 1.40129846e-45
   };
