@@ -1,0 +1,105 @@
+// The game on a headless backend: start-up, a main-loop pass with four cards animating, and
+// automatic plays with the sound off.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/game_state.h"
+#include "game/korvell.h"
+#include "platform/backend.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "tools/asset_makers.h"
+
+namespace {
+
+// A game folder made once for every benchmark.
+const std::string& GameFolder() {
+  static const std::string dir = [] {
+    std::string d =
+        (std::filesystem::temp_directory_path() / ("korvell-bench-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::create_directories(d);
+    assets::WritePictures(d);
+    assets::WriteFontLibrary(d);
+    assets::WriteFirstInstallState(d);
+    return d;
+  }();
+  return dir;
+}
+
+// Ends the run at a given poll; at the first poll it may set the game up.
+class CountingBackend final : public platform::Backend {
+ public:
+  explicit CountingBackend(int polls, void (*atFirstPoll)() = nullptr)
+      : polls_(polls), atFirstPoll_(atFirstPoll) {}
+  void Poll() override {
+    if (seen_ == 0 && atFirstPoll_ != nullptr) atFirstPoll_();
+    if (++seen_ > polls_) throw platform::ProgramEnded{};
+  }
+  void Frame() override {}
+  void MusicStarted(std::string_view) override {}
+  void Tone(double, double) override {}
+  double SecondsSinceMidnight() override { return 1000; }
+
+ private:
+  int polls_;
+  int seen_ = 0;
+  void (*atFirstPoll_)();
+};
+
+void Run(CountingBackend& backend) {
+  platform::UseBackend(backend);
+  platform::SetGameFolder(GameFolder());
+  if (korvell::RunKorvell([](const char* message) { std::fprintf(stderr, "%s\n", message); }) !=
+      0) {
+    std::abort();
+  }
+}
+
+void BM_StartUpToTheFirstPoll(benchmark::State& state) {
+  for (auto _ : state) {
+    CountingBackend backend(0);
+    Run(backend);
+  }
+}
+BENCHMARK(BM_StartUpToTheFirstPoll)->Unit(benchmark::kMillisecond);
+
+void BM_MainLoopPassWithFourCardsAnimating(benchmark::State& state) {
+  constexpr int kPasses = 100;
+  for (auto _ : state) {
+    CountingBackend backend(kPasses, [] {
+      for (int k = 1; k <= 4; ++k) {
+        korvell::game.CardOn[k] = -1;
+        korvell::game.CardWin[k] = 1;
+      }
+    });
+    Run(backend);
+  }
+  state.SetItemsProcessed(state.iterations() * kPasses);
+  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPasses,
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MainLoopPassWithFourCardsAnimating)->Unit(benchmark::kMillisecond);
+
+void BM_AutomaticPlaysWithTheSoundOff(benchmark::State& state) {
+  constexpr int kPlays = 50;
+  for (auto _ : state) {
+    // The first pass reads "s" (sound off), the second "a"; from then on every pass plays.
+    CountingBackend backend(kPlays + 2, [] {
+      platform::KeyTyped("s");
+      platform::KeyTyped("a");
+    });
+    Run(backend);
+  }
+  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlays,
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutomaticPlaysWithTheSoundOff)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
