@@ -212,23 +212,24 @@ void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
   files.open[fileNumber] = OpenFile{fd, std::string(name)};
 }
 
-void GetRecord(int fileNumber, int record, std::span<uint8_t> value) {
+// The file of a record access and where the record starts.
+static std::pair<OpenFile&, off_t> RecordPlace(int fileNumber, int record, std::size_t valueSize) {
   OpenFile& f = Opened(fileNumber);
-  if (record < 1 || value.size() > static_cast<std::size_t>(kRecordLength)) {
+  if (record < 1 || valueSize > static_cast<std::size_t>(kRecordLength)) {
     Fail(kIllegalFunctionCall, f.name);
   }
-  const off_t offset = static_cast<off_t>(record - 1) * kRecordLength;
+  return {f, static_cast<off_t>(record - 1) * kRecordLength};
+}
+
+void GetRecord(int fileNumber, int record, std::span<uint8_t> value) {
+  auto [f, offset] = RecordPlace(fileNumber, record, value.size());
   const ssize_t n = ::pread(f.descriptor, value.data(), value.size(), offset);
   if (n < 0) FailFromErrno(errno, f.name);
   if (static_cast<std::size_t>(n) != value.size()) Fail(kInputPastEnd, f.name);
 }
 
 void PutRecord(int fileNumber, int record, std::span<const uint8_t> value) {
-  OpenFile& f = Opened(fileNumber);
-  if (record < 1 || value.size() > static_cast<std::size_t>(kRecordLength)) {
-    Fail(kIllegalFunctionCall, f.name);
-  }
-  const off_t offset = static_cast<off_t>(record - 1) * kRecordLength;
+  auto [f, offset] = RecordPlace(fileNumber, record, value.size());
   const ssize_t n = ::pwrite(f.descriptor, value.data(), value.size(), offset);
   if (n < 0) FailFromErrno(errno, f.name);
   if (static_cast<std::size_t>(n) != value.size()) Fail(kDiskFull, f.name);

@@ -5,21 +5,15 @@
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "tests/support/support.h"
 
 namespace {
+
+using testing_support::ErrorNumberOf;
 
 using platform::DrawLine;
 using platform::LineKind;
 using platform::PixelAt;
-
-int ErrorOf(auto f) {
-  try {
-    f();
-  } catch (const platform::PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 int CountPixels(int attribute) {
   int n = 0;
@@ -47,10 +41,12 @@ TEST_F(Display, SetPaletteEntryRules) {
   EXPECT_EQ(platform::display::state.palette[4], (platform::Rgb6{63, 63, 63}));
   for (int64_t bad :
        {int64_t{64}, int64_t{0x40 << 8}, int64_t{0x40} << 16, int64_t{1} << 24, int64_t{-2}}) {
-    EXPECT_EQ(ErrorOf([&] { platform::SetPaletteEntry(5, bad); }), platform::kIllegalFunctionCall)
+    EXPECT_EQ(ErrorNumberOf([&] { platform::SetPaletteEntry(5, bad); }),
+              platform::kIllegalFunctionCall)
         << bad;
   }
-  EXPECT_EQ(ErrorOf([] { platform::SetPaletteEntry(256, 0); }), platform::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorNumberOf([] { platform::SetPaletteEntry(256, 0); }),
+            platform::kIllegalFunctionCall);
 }
 
 TEST_F(Display, LinesIncludeBothEndpoints) {
@@ -85,7 +81,7 @@ TEST_F(Display, OffScreenPartsAreClipped) {
   platform::PlotPixel(-1, 0, 4);
   platform::PlotPixel(320, 199, 4);
   platform::PlotPixel(0, 200, 4);
-  EXPECT_EQ(ErrorOf([] { platform::PlotPixel(1, 1, -1); }), platform::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorNumberOf([] { platform::PlotPixel(1, 1, -1); }), platform::kIllegalFunctionCall);
 }
 
 TEST_F(Display, PrintAtDrawsCellsOnColourZeroAndMovesTheCursor) {
@@ -104,8 +100,10 @@ TEST_F(Display, PrintAtDrawsCellsOnColourZeroAndMovesTheCursor) {
   EXPECT_EQ(PixelAt(32, 8), 9);
   EXPECT_EQ(platform::display::state.cursorRow, 3);
   EXPECT_EQ(platform::display::state.cursorColumn, 1);
-  EXPECT_EQ(ErrorOf([] { platform::PrintAt(26, 1, 7, "x"); }), platform::kIllegalFunctionCall);
-  EXPECT_EQ(ErrorOf([] { platform::PrintAt(1, 41, 7, "x"); }), platform::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorNumberOf([] { platform::PrintAt(26, 1, 7, "x"); }),
+            platform::kIllegalFunctionCall);
+  EXPECT_EQ(ErrorNumberOf([] { platform::PrintAt(1, 41, 7, "x"); }),
+            platform::kIllegalFunctionCall);
 }
 
 class Input : public ::testing::Test {

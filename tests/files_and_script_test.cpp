@@ -13,17 +13,10 @@
 
 namespace {
 
+using testing_support::ErrorNumberOf;
+
 using platform::Access;
 using testing_support::TempFolder;
-
-int ErrorOf(auto f) {
-  try {
-    f();
-  } catch (const platform::PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 class Files : public ::testing::Test {
  protected:
@@ -42,7 +35,7 @@ TEST_F(Files, NamesAreMatchedWithoutRegardToLetterCase) {
   EXPECT_EQ(platform::ReadWholeFile("DOWNUP.but"), std::vector<uint8_t>{'x'});
   EXPECT_EQ(platform::FirstFileMatching("*.fon"), "Fonts.FON");
   EXPECT_EQ(platform::FirstFileMatching("*.xyz"), std::nullopt);
-  EXPECT_EQ(ErrorOf([] { platform::ReadWholeFile("missing.but"); }), platform::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([] { platform::ReadWholeFile("missing.but"); }), platform::kFileNotFound);
 }
 
 TEST_F(Files, AnExactMatchIsPreferredAndNewFilesAreSeen) {
@@ -57,8 +50,8 @@ TEST_F(Files, AnExactMatchIsPreferredAndNewFilesAreSeen) {
 TEST_F(Files, NamesThatLeaveTheFolderAreBadFileNames) {
   Write("x", "1");
   for (const char* bad : {"../x", "/etc/passwd", "sub/x", "..\\x", "..", "."}) {
-    EXPECT_EQ(ErrorOf([&] { platform::ReadWholeFile(bad); }), platform::kBadFileName) << bad;
-    EXPECT_EQ(ErrorOf([&] { platform::OpenRecordFile(1, bad, Access::Read); }),
+    EXPECT_EQ(ErrorNumberOf([&] { platform::ReadWholeFile(bad); }), platform::kBadFileName) << bad;
+    EXPECT_EQ(ErrorNumberOf([&] { platform::OpenRecordFile(1, bad, Access::Read); }),
               platform::kBadFileName)
         << bad;
   }
@@ -83,14 +76,14 @@ TEST_F(Files, RecordsReadAndWriteOnlyTheValueBytes) {
   platform::GetRecord(1, 2, back);
   EXPECT_EQ(back, value);
   std::array<uint8_t, 8> past{};
-  EXPECT_EQ(ErrorOf([&] { platform::GetRecord(1, 4, past); }), platform::kInputPastEnd);
+  EXPECT_EQ(ErrorNumberOf([&] { platform::GetRecord(1, 4, past); }), platform::kInputPastEnd);
   platform::CloseFile(1);
 }
 
 TEST_F(Files, OpeningsNeverCreateAFile) {
-  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "none.odf", Access::Read); }),
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "none.odf", Access::Read); }),
             platform::kFileNotFound);
-  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "none.odf", Access::Write); }),
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "none.odf", Access::Write); }),
             platform::kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "none.odf"));
 }
@@ -99,12 +92,12 @@ TEST_F(Files, AReaderAndAWriterDenyEachOther) {
   Write("state.odf", std::string(128, '\0'));
   platform::OpenRecordFile(1, "state.odf", Access::Read);
   platform::OpenRecordFile(2, "state.odf", Access::Read);  // readers share
-  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(3, "state.odf", Access::Write); }),
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(3, "state.odf", Access::Write); }),
             platform::kPermissionDenied);
   platform::CloseFile(1);
   platform::CloseFile(2);
   platform::OpenRecordFile(3, "state.odf", Access::Write);
-  EXPECT_EQ(ErrorOf([] { platform::OpenRecordFile(1, "state.odf", Access::Read); }),
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "state.odf", Access::Read); }),
             platform::kPermissionDenied);
   platform::CloseAllFiles();
   platform::OpenRecordFile(1, "state.odf", Access::Read);
@@ -127,7 +120,7 @@ TEST_F(Files, AWriteProtectedFileIsRefusedWithItsName) {
 TEST(Programs, OnlyTheGameItselfCanBeStarted) {
   EXPECT_THROW(platform::RunProgram("KORVELL.exe"), platform::ProgramRestarted);
   EXPECT_THROW(platform::RunProgram("korvell.EXE"), platform::ProgramRestarted);
-  EXPECT_EQ(ErrorOf([] { platform::RunProgram("other.exe"); }), platform::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([] { platform::RunProgram("other.exe"); }), platform::kFileNotFound);
   EXPECT_THROW(platform::EndProgram(), platform::ProgramEnded);
 }
 

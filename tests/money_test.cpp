@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/error.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -36,21 +37,17 @@ TEST(Money, ProductsRoundHalfToEven) {
 TEST(Money, LeavingTheRangeIsOverflow) {
   const Money max = Count(std::numeric_limits<int64_t>::max());
   const Money min = Count(std::numeric_limits<int64_t>::min());
-  auto overflowNumber = [](auto f) {
-    try {
-      f();
-    } catch (const platform::PlatformError& e) {
-      return e.Number();
-    }
-    return 0;
-  };
-  EXPECT_EQ(overflowNumber([&] { (void)(max + Count(1)); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)(min - Count(1)); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)(max * Dollars(2)); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)Money::FromDouble(1e300); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)Money::FromSingle(INFINITY); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)Money::FromSingle(NAN); }), platform::kOverflow);
-  EXPECT_EQ(overflowNumber([&] { (void)Dollars(3'000'000'000).ToLong(); }), platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)(max + Count(1)); }), platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)(min - Count(1)); }), platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)(max * Dollars(2)); }), platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)Money::FromDouble(1e300); }),
+            platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)Money::FromSingle(INFINITY); }),
+            platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)Money::FromSingle(NAN); }),
+            platform::kOverflow);
+  EXPECT_EQ(testing_support::ErrorNumberOf([&] { (void)Dollars(3'000'000'000).ToLong(); }),
+            platform::kOverflow);
   EXPECT_EQ((max - Count(1)) + Count(1), max);
 }
 

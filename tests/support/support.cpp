@@ -14,11 +14,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/error.h"
 #include "platform/screenshot.h"
 
 extern char** environ;
 
 namespace testing_support {
+
+int ErrorNumberOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const platform::PlatformError& e) {
+    return e.Number();
+  }
+  return 0;
+}
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};

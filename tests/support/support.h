@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace testing_support {
 
 namespace fs = std::filesystem;
+
+// The number of the platform error that f fails with, or 0 when it does not fail.
+int ErrorNumberOf(const std::function<void()>& f);
 
 // A fresh empty folder under the system's temporary folder, removed when the object goes.
 class TempFolder {
