@@ -1,0 +1,122 @@
+#include "tests/support/colour_fixtures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "game/state_file.h"
+#include "graphics/pfnts.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "tests/support/support.h"
+
+namespace testing_support {
+
+namespace {
+
+bool HasFileNamedInAnyCase(const fs::path& dir, std::string name) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  name = lower(name);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (lower(entry.path().filename().string()) == name) return true;
+  }
+  return false;
+}
+
+// A picture file of one colour: marker, segment, offset, image length, then the image (width in
+// bits, height, one byte a pixel).
+void WriteBoxPicture(const fs::path& file, int width, int height, uint8_t attribute) {
+  std::vector<uint8_t> bytes;
+  auto word = [&bytes](std::size_t v) {
+    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+  };
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  bytes.push_back(0xFD);
+  word(0);  // segment
+  word(0);  // offset
+  word(4 + pixels);
+  word(static_cast<std::size_t>(width) * 8);
+  word(static_cast<std::size_t>(height));
+  bytes.resize(bytes.size() + pixels, attribute);
+  WriteFileBytes(file, bytes);
+}
+
+}  // namespace
+
+void MakeColourGameFolder(const fs::path& dir) {
+  MakeGameFolder(dir);
+  struct Picture {
+    std::string name;
+    int width, height;
+    uint8_t attribute;
+  };
+  std::vector<Picture> pictures = {{"plcard1.scr", 280, 160, 31}, {"stoplite.scr", 53, 17, 41},
+                                   {"upup.but", 21, 17, 21},      {"downup.but", 21, 17, 22},
+                                   {"CARDON.BUT", 21, 17, 23},    {"CARDOFF.BUT", 21, 17, 24}};
+  for (int digit = 0; digit <= 9; ++digit) {
+    pictures.push_back({"numb" + std::to_string(digit) + ".but", 17, 15, 51});
+  }
+  for (const Picture& p : pictures) {
+    if (!HasFileNamedInAnyCase(dir, p.name)) {
+      WriteBoxPicture(dir / p.name, p.width, p.height, p.attribute);
+    }
+  }
+}
+
+int ColourPosition(int attribute) {
+  const auto& list = korvell::EditableAttributes;
+  const auto at = std::find(list.begin(), list.end(), attribute);
+  if (at == list.end()) throw std::invalid_argument("not an editable attribute");
+  return static_cast<int>(at - list.begin());
+}
+
+ColourRecords ReadColourRecords(const fs::path& stateFile, int attribute) {
+  const int first = korvell::PaletteRecord(ColourPosition(attribute));
+  return ColourRecords{ReadMoneyRecord(stateFile, first).ToWhole(),
+                       ReadMoneyRecord(stateFile, first + 1).ToWhole(),
+                       ReadMoneyRecord(stateFile, first + 2).ToWhole(),
+                       ReadMoneyRecord(stateFile, first + 3).ToWhole()};
+}
+
+void WriteColourRecords(const fs::path& stateFile, int attribute, const ColourRecords& records) {
+  const int first = korvell::PaletteRecord(ColourPosition(attribute));
+  WriteMoneyRecord(stateFile, first, platform::Money::FromWhole(records.colour));
+  WriteMoneyRecord(stateFile, first + 1, platform::Money::FromWhole(records.red));
+  WriteMoneyRecord(stateFile, first + 2, platform::Money::FromWhole(records.green));
+  WriteMoneyRecord(stateFile, first + 3, platform::Money::FromWhole(records.blue));
+}
+
+ColourRecords Consistent(int red, int green, int blue) {
+  return ColourRecords{red + 256 * green + 65536 * blue, red, green, blue};
+}
+
+std::vector<std::pair<int, int>> TextPixels(const fs::path& dir, int x, int y, int font,
+                                            std::string_view text) {
+  // Drawn on a scratch screen of attribute 0 in attribute 255.
+  const platform::DisplayState saved = platform::display::state;
+  const std::string savedFolder = platform::GameFolder();
+  platform::SetGameFolder(dir.string());
+  platform::display::state.pixels.fill(0);
+  graphics::PFNTS(x, y, font, 255, text);
+  std::vector<std::pair<int, int>> set;
+  for (int py = 0; py < platform::kScreenHeight; ++py) {
+    for (int px = 0; px < platform::kScreenWidth; ++px) {
+      if (platform::PixelAt(px, py) != 0) set.emplace_back(px, py);
+    }
+  }
+  platform::display::state = saved;
+  platform::SetGameFolder(savedFolder);
+  return set;
+}
+
+void PrintTo(const Image::Rgb& rgb, std::ostream* os) {
+  *os << "(" << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ")";
+}
+
+}  // namespace testing_support
