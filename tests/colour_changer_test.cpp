@@ -2,6 +2,7 @@
 // click on the first lamp, checked on its screenshots and on the state file.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -435,6 +436,47 @@ TEST_F(ColourChangerTest, SaveRightAfterLoadingWritesBackWhatItRead) {
   ExpectStrip(Shot("saved.png"), {kChangeOrExit});
   EXPECT_EQ(Shot("saved.png").At(kPreviewX, kPreviewY), Colour(kFace));
 }
+
+// Components far out of range in the file put the knobs off the track, or past what a screen
+// coordinate holds ("Overflow"); they never draw outside the screen.
+struct FarOffCase {
+  int64_t storedBlueCount;  // Money count: ten-thousandths
+  bool overflows;
+};
+void PrintTo(const FarOffCase& c, std::ostream* os) {
+  *os << "blue count " << c.storedBlueCount;
+}
+class FarOffTest : public ColourChangerTest, public ::testing::WithParamInterface<FarOffCase> {};
+
+TEST_P(FarOffTest, SelectStepAndSave) {
+  const FarOffCase c = GetParam();
+  const int first = korvell::PaletteRecord(testing_support::ColourPosition(71));
+  testing_support::WriteMoneyRecord(State(), first + 3, platform::Money{c.storedBlueCount});
+  const auto r = testing_support::RunGame(game_.Path(),
+                                          std::string("click right 548 10\npass\n") + kSelect71 +
+                                              "screenshot s.png\n" + MinusClick(2) + kSave,
+                                          shots_.Path());
+  if (c.overflows) {
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.standardError.find("Overflow"), std::string::npos) << r.standardError;
+    return;
+  }
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  const ColourRecords stored = stored_.at(2);
+  EXPECT_EQ(ReadColourRecords(State(), 71),
+            Consistent(static_cast<int>(stored.red), static_cast<int>(stored.green),
+                       c.storedBlueCount > 0 ? 63 : 0));
+  ExpectRaised(Shot("s.png"), kTracks[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlueFromTheFile, FarOffTest,
+    ::testing::Values(FarOffCase{200 * 10000LL, false}, FarOffCase{20000 * 10000LL, false},
+                      FarOffCase{32677 * 10000LL, false},  // the knob's right end at 32767
+                      FarOffCase{32678 * 10000LL, true}, FarOffCase{-32838 * 10000LL, false},
+                      FarOffCase{-32839 * 10000LL, true},
+                      FarOffCase{std::numeric_limits<int64_t>::max(), true},
+                      FarOffCase{std::numeric_limits<int64_t>::min(), true}));
 
 // Saving an attribute writes its group's four values and no other byte.
 struct SaveCase {
