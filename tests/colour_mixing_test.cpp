@@ -88,8 +88,12 @@ TEST(ColourEntry, AnAttributeWithoutRecordsIsRefused) {
   const auto before = testing_support::ReadFileBytes(dir.Path() / "jackpot.odf");
   for (int attribute : {1, 20, 29, 69, 70, 255}) {
     mixing.SelectedAttribute = Money::FromWhole(attribute);
-    EXPECT_THROW(hvnclr13::LoadColourEntry(), platform::PlatformError) << attribute;
-    EXPECT_THROW(hvnclr13::SaveColourEntry(), platform::PlatformError) << attribute;
+    EXPECT_EQ(testing_support::ErrorNumberOf(hvnclr13::LoadColourEntry),
+              platform::kIllegalFunctionCall)
+        << attribute;
+    EXPECT_EQ(testing_support::ErrorNumberOf(hvnclr13::SaveColourEntry),
+              platform::kIllegalFunctionCall)
+        << attribute;
   }
   EXPECT_EQ(testing_support::ReadFileBytes(dir.Path() / "jackpot.odf"), before);
 }

@@ -10,6 +10,7 @@
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "tests/support/game_screen.h"
 #include "tests/support/support.h"
 
 namespace testing_support {
@@ -28,44 +29,27 @@ bool HasFileNamedInAnyCase(const fs::path& dir, std::string name) {
   return false;
 }
 
-// A picture file of one colour: marker, segment, offset, image length, then the image (width in
-// bits, height, one byte a pixel).
-void WriteBoxPicture(const fs::path& file, int width, int height, uint8_t attribute) {
-  std::vector<uint8_t> bytes;
-  auto word = [&bytes](std::size_t v) {
-    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  };
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  bytes.push_back(0xFD);
-  word(0);  // segment
-  word(0);  // offset
-  word(4 + pixels);
-  word(static_cast<std::size_t>(width) * 8);
-  word(static_cast<std::size_t>(height));
-  bytes.resize(bytes.size() + pixels, attribute);
-  WriteFileBytes(file, bytes);
-}
-
 }  // namespace
 
 void MakeColourGameFolder(const fs::path& dir) {
   MakeGameFolder(dir);
-  struct Picture {
+  struct Box {
     std::string name;
     int width, height;
     uint8_t attribute;
   };
-  std::vector<Picture> pictures = {{"plcard1.scr", 280, 160, 31}, {"stoplite.scr", 53, 17, 41},
-                                   {"upup.but", 21, 17, 21},      {"downup.but", 21, 17, 22},
-                                   {"CARDON.BUT", 21, 17, 23},    {"CARDOFF.BUT", 21, 17, 24}};
+  std::vector<Box> boxes = {{"plcard1.scr", 280, 160, 31}, {"stoplite.scr", 53, 17, 41},
+                            {"upup.but", 21, 17, 21},      {"downup.but", 21, 17, 22},
+                            {"CARDON.BUT", 21, 17, 23},    {"CARDOFF.BUT", 21, 17, 24}};
   for (int digit = 0; digit <= 9; ++digit) {
-    pictures.push_back({"numb" + std::to_string(digit) + ".but", 17, 15, 51});
+    boxes.push_back({"numb" + std::to_string(digit) + ".but", 17, 15, 51});
   }
-  for (const Picture& p : pictures) {
-    if (!HasFileNamedInAnyCase(dir, p.name)) {
-      WriteBoxPicture(dir / p.name, p.width, p.height, p.attribute);
-    }
+  for (const Box& b : boxes) {
+    if (HasFileNamedInAnyCase(dir, b.name)) continue;
+    WritePicture(
+        dir / b.name,
+        Picture{b.width, b.height,
+                std::vector<uint8_t>(static_cast<std::size_t>(b.width) * b.height, b.attribute)});
   }
 }
 
