@@ -79,10 +79,6 @@ Canvas CardBackground() {
   const Canvas off = OnOffButton(false);
   for (int k = 0; k < 4; ++k) {
     const CardPlaces& p = kCards[k];
-    for (int r = 1; r <= 8; ++r) {
-      BoxOutline(card, X(p.left + r), Y(p.top + r), X(p.left + 143 - r), Y(p.top + 85 - r),
-                 kDarkRing1 + r - 1);
-    }
     for (int i = 0; i < 6; ++i) {
       const int x = p.columnX + 21 * i;
       PutAt(card, up, x, p.upY);
@@ -92,6 +88,11 @@ Canvas CardBackground() {
     PutAt(card, off, p.onOffX, p.onOffY);
     PutAt(card, quickPick, p.quickPickX, p.quickPickY);
     NamePlate(card, p, k + 1);
+    // The frame last: card 4's on/off button reaches down onto the innermost ring.
+    for (int r = 1; r <= 8; ++r) {
+      BoxOutline(card, X(p.left + r), Y(p.top + r), X(p.left + 143 - r), Y(p.top + 85 - r),
+                 kDarkRing1 + r - 1);
+    }
   }
   return card;
 }

@@ -1,0 +1,413 @@
+// The pictures that korvell-assets writes, and how the game shows them: every file the game names,
+// their sizes and repeatability, and the main screen before, during and after a play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/state_file.h"
+#include "platform/display.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Box;
+using testing_support::FirstDifference;
+using testing_support::Image;
+using testing_support::Picture;
+using testing_support::ReadPictureFile;
+using testing_support::RunGame;
+using testing_support::ScreenModel;
+using testing_support::TempFolder;
+
+constexpr Box kWholeScreen{0, 0, 319, 199};
+constexpr Box kMessageArea{24, 1, 260, 30};
+constexpr Box kBankrollText{265, 20, 319, 30};
+
+// Every picture name the game uses, spelled as the game spells it.
+std::vector<std::string> GamePictureNames() {
+  std::vector<std::string> names = {"plcard1.scr",  "stoplite.scr", "upup.but",    "updown.but",
+                                    "downup.but",   "downdown.but", "DOWNup.but",  "DOWNUP.but",
+                                    "DOWNdown.but", "CARDON.BUT",   "CARDOFF.BUT", "qpon.but",
+                                    "qpoff.but"};
+  for (char d = '0'; d <= '9'; ++d) {
+    names.push_back(std::string("numb") + d + ".but");
+    names.push_back(std::string("numb") + d + "r.but");
+    names.push_back(std::string("ball") + d + ".but");
+  }
+  return names;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool IsPictureFile(const fs::path& p) {
+  const std::string ext = Lower(p.extension().string());
+  return ext == ".but" || ext == ".scr";
+}
+
+// One game folder made by the tool for the whole suite, its pictures read once.
+class PictureAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    testing_support::MakeGameFolder(folder_->Path());
+    for (const auto& entry : fs::directory_iterator(folder_->Path())) {
+      if (IsPictureFile(entry.path())) {
+        (*pictures_)[Lower(entry.path().filename().string())] = ReadPictureFile(entry.path());
+      }
+    }
+    *palette_ = testing_support::GameFolderPalette(folder_->Path());
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+
+  static const fs::path& Dir() { return folder_->Path(); }
+  static const Picture& Pic(const std::string& name) {
+    const auto it = pictures_->find(Lower(name));
+    if (it == pictures_->end()) throw std::runtime_error("no picture " + name);
+    return it->second;
+  }
+  static const std::array<platform::Rgb6, 256>& Palette() { return *palette_; }
+
+  // The main screen right after start-up, from the picture files and the state file.
+  static ScreenModel StartUpScreen(const fs::path& gameDir) {
+    const fs::path state = gameDir / korvell::kStateFileName;
+    ScreenModel m;
+    m.Put(Pic("plcard1.scr"), 11, 31);
+    m.Put(Pic("stoplite.scr"), 265, 1);
+    m.PutOnBox(Pic("upup.but"), 0, 0);
+    m.PutOnBox(Pic("downup.but"), 0, 16);
+    for (int i = 1; i <= 6; ++i) {
+      for (int k = 1; k <= 4; ++k) {
+        const int digit =
+            static_cast<int>(testing_support::ReadSingleRecord(state, 3 + (k - 1) * 6 + i));
+        m.PutOnBox(Pic("numb" + std::to_string(digit) + ".but"), DigitX(k, i), DigitY(k));
+      }
+    }
+    for (int k = 1; k <= 4; ++k) {
+      const bool off = testing_support::ReadSingleRecord(state, 27 + k) == 0;
+      m.PutOnBox(Pic(off ? "cardoff.but" : "cardon.but"), kOnOffX[k], kOnOffY[k]);
+    }
+    return m;
+  }
+
+  static int DigitX(int card, int position) {
+    return card == 1 || card == 3 ? 21 * position - 2 : 21 * position + 148;
+  }
+  static int DigitY(int card) { return card <= 2 ? 56 : 141; }
+  static constexpr int kOnOffX[5] = {0, 19, 169, 19, 169};
+  static constexpr int kOnOffY[5] = {0, 90, 90, 175, 176};
+
+  // Whether the screenshot's 21 × 17 box at (x, y) shows the picture exactly.
+  static bool Shows(const Image& shot, const Picture& picture, int x, int y) {
+    ScreenModel m;
+    m.PutOnBox(picture, x, y);
+    return FirstDifference(shot, m, Palette(), Box{x, y, x + 20, y + 16}).empty();
+  }
+
+  static TempFolder* folder_;
+  static std::map<std::string, Picture>* pictures_;
+  static std::array<platform::Rgb6, 256>* palette_;
+};
+
+TempFolder* PictureAssets::folder_ = nullptr;
+std::map<std::string, Picture>* PictureAssets::pictures_ = new std::map<std::string, Picture>;
+std::array<platform::Rgb6, 256>* PictureAssets::palette_ = new std::array<platform::Rgb6, 256>;
+
+// ---- The files ----
+
+TEST_F(PictureAssets, EveryPictureTheGameNamesIsWrittenWithItsSize) {
+  for (const std::string& name : GamePictureNames()) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_THROW(Pic(name));
+    const Picture& p = Pic(name);
+    if (Lower(name).ends_with(".but")) {
+      EXPECT_EQ(p.width, 21);
+      EXPECT_EQ(p.height, 17);
+    }
+  }
+  // The width field counts bits.
+  const auto bytes = testing_support::ReadFileBytes(Dir() / "upup.but");
+  ASSERT_GE(bytes.size(), 11u);
+  EXPECT_EQ(bytes[7] | (bytes[8] << 8), 168);
+
+  const Picture& cards = Pic("plcard1.scr");
+  EXPECT_EQ(cards.width, 292);
+  EXPECT_EQ(cards.height, 169);
+  EXPECT_LE(4 + cards.width * cards.height, 52000);
+  EXPECT_LE(11 + cards.width, 320);
+  EXPECT_LE(31 + cards.height, 200);
+
+  // The stoplight covers the three lamps and stays above the bankroll text.
+  const Picture& light = Pic("stoplite.scr");
+  EXPECT_LE(4 + light.width * light.height, 4900);
+  EXPECT_GE(265 + light.width - 1, 317);
+  EXPECT_LE(265 + light.width, 320);
+  EXPECT_LE(1 + light.height - 1, 20);
+}
+
+TEST_F(PictureAssets, EachPictureIsWrittenOnceInLowerCase) {
+  std::set<std::string> seen;
+  for (const auto& entry : fs::directory_iterator(Dir())) {
+    const std::string name = entry.path().filename().string();
+    if (!IsPictureFile(entry.path())) continue;
+    EXPECT_EQ(name, Lower(name));
+    EXPECT_TRUE(seen.insert(Lower(name)).second) << name;
+  }
+  std::set<std::string> named;
+  for (const std::string& name : GamePictureNames()) named.insert(Lower(name));
+  EXPECT_EQ(seen, named);
+}
+
+TEST_F(PictureAssets, TwoRunsOfTheToolWriteIdenticalFiles) {
+  TempFolder other;
+  testing_support::MakeGameFolder(other.Path());
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Dir())) {
+    names.insert(entry.path().filename().string());
+  }
+  std::set<std::string> otherNames;
+  for (const auto& entry : fs::directory_iterator(other.Path())) {
+    otherNames.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, otherNames);
+  for (const std::string& name : names) {
+    EXPECT_EQ(testing_support::ReadFileBytes(Dir() / name),
+              testing_support::ReadFileBytes(other.Path() / name))
+        << name;
+  }
+}
+
+// The game puts a pressed button one pixel right of and below the released one and then the
+// released one over it, stacks the bet buttons on a shared line, clears the "Won" box over the
+// quick-pick button's first column and rolls balls in seven pixels a step: whatever a picture
+// draws in those margins stays behind on the screen.
+TEST_F(PictureAssets, SmallPicturesKeepTheirMarginsBlack) {
+  for (const auto& [name, p] : *pictures_) {
+    if (!name.ends_with(".but")) continue;
+    SCOPED_TRACE(name);
+    const bool ball = name.starts_with("ball");
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const bool margin = ball ? x > 13 : x == 0 || x == 20 || y <= 1 || y == 16;
+        if (margin && p.At(x, y) != 0) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+// What the player may re-colour: everything but the stoplight is drawn in the colour changer's
+// 43 colours.
+TEST_F(PictureAssets, CardsButtonsDigitsAndBallsUseOnlyEditableColours) {
+  const std::set<int> editable(korvell::EditableAttributes.begin(),
+                               korvell::EditableAttributes.end());
+  for (const auto& [name, p] : *pictures_) {
+    if (name == "stoplite.scr") continue;
+    std::set<int> stray;
+    for (uint8_t a : p.pixels) {
+      if (!editable.contains(a)) stray.insert(a);
+    }
+    EXPECT_TRUE(stray.empty()) << name << " uses " << *stray.begin();
+  }
+}
+
+// The frame around each card is the game's win frame when dark: ring r in attribute 60 + r.
+TEST_F(PictureAssets, CardFramesAreTheDarkWinFrames) {
+  const Picture& cards = Pic("plcard1.scr");
+  for (int k = 1; k <= 4; ++k) {
+    const int left = k == 1 || k == 3 ? 10 : 160, top = k <= 2 ? 30 : 115;
+    for (int r = 1; r <= 8; ++r) {
+      const int x1 = left + r - 11, y1 = top + r - 31, x2 = left + 143 - r - 11,
+                y2 = top + 85 - r - 31;
+      int wrong = 0;
+      for (int x = x1; x <= x2; ++x) {
+        wrong += cards.At(x, y1) != 60 + r;
+        wrong += cards.At(x, y2) != 60 + r;
+      }
+      for (int y = y1; y <= y2; ++y) {
+        wrong += cards.At(x1, y) != 60 + r;
+        wrong += cards.At(x2, y) != 60 + r;
+      }
+      EXPECT_EQ(wrong, 0) << "card " << k << ", ring " << r;
+    }
+  }
+}
+
+// ---- The first-install colours ----
+
+int Brightness(platform::Rgb6 c) {
+  return 30 * c.red + 59 * c.green + 11 * c.blue;
+}
+
+TEST_F(PictureAssets, LitWinRingsOutshineTheDarkOnes) {
+  for (int r = 1; r <= 8; ++r) {
+    const int lit = Brightness(Palette()[40 + r]), dark = Brightness(Palette()[60 + r]);
+    EXPECT_GT(lit, 2 * dark) << "ring " << r;
+  }
+}
+
+TEST_F(PictureAssets, PayoffTitleColoursRiseToTheTopCopy) {
+  // Attribute 29 is not stored: the display's starting colour is on top.
+  EXPECT_EQ(Palette()[29], platform::StartingPalette()[29]);
+  for (int a = 21; a <= 28; ++a) {
+    EXPECT_LT(Brightness(Palette()[a]), Brightness(Palette()[a + 1])) << a;
+  }
+}
+
+// ---- The game's screen ----
+
+TEST_F(PictureAssets, StartUpScreenShowsEachPictureAtItsPlace) {
+  TempFolder shots;
+  const auto run = RunGame(Dir(), "screenshot start.png\n", shots.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const Image shot = testing_support::ReadPng(shots.Path() / "start.png");
+  EXPECT_EQ(FirstDifference(shot, StartUpScreen(Dir()), Palette(), kWholeScreen, {kBankrollText}),
+            "");
+}
+
+// Clicking a button draws it pressed, then released in the same place. On the cards the released
+// pictures are those drawn into the card picture, so the screen is as it was but for the digits
+// the click changes; the bet buttons are redrawn one pixel right of and below their start-up
+// place.
+TEST_F(PictureAssets, PressedButtonsLeaveNoTrace) {
+  TempFolder shots;
+  const auto run = RunGame(Dir(),
+                           "screenshot 0.png\n"
+                           "click left 20 8\npass\nscreenshot 1.png\n"    // bet up
+                           "click left 50 45\npass\nscreenshot 2.png\n"   // card 1 up, position 1
+                           "click left 220 80\npass\nscreenshot 3.png\n"  // card 1 down, position 5
+                           "click left 400 80\npass\nscreenshot 4.png\n"  // card 2 down, position 2
+                           "click left 260 95\npass\nscreenshot 5.png\n"  // card 1 quick pick
+                           "click left 20 25\npass\nscreenshot 6.png\n",  // bet down
+                           shots.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  std::vector<Image> s;
+  for (int i = 0; i <= 6; ++i) {
+    s.push_back(testing_support::ReadPng(shots.Path() / (std::to_string(i) + ".png")));
+  }
+  // Screenshot i against the one before it, outside the boxes that may change.
+  auto sameExcept = [&](int i, std::vector<Box> excluded) {
+    excluded.push_back(kMessageArea);
+    excluded.push_back(kBankrollText);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        bool skip = false;
+        for (const Box& b : excluded) skip = skip || b.Contains(x, y);
+        if (!skip && s[i].At(x, y) != s[i - 1].At(x, y)) {
+          return "screenshot " + std::to_string(i) + " differs at " + std::to_string(x) + "," +
+                 std::to_string(y);
+        }
+      }
+    }
+    return std::string();
+  };
+  ScreenModel model = StartUpScreen(Dir());
+  model.PutOnBox(Pic("upup.but"), 1, 1);
+  EXPECT_EQ(FirstDifference(s[1], model, Palette(), kWholeScreen, {kMessageArea, kBankrollText}),
+            "");
+  EXPECT_EQ(sameExcept(2, {Box{19, 56, 39, 72}}), "");
+  EXPECT_EQ(sameExcept(3, {Box{103, 56, 123, 72}}), "");
+  EXPECT_EQ(sameExcept(4, {Box{190, 56, 210, 72}}), "");
+  EXPECT_EQ(sameExcept(5, {Box{19, 56, 144, 72}}), "");
+  model.PutOnBox(Pic("downup.but"), 1, 17);
+  EXPECT_EQ(FirstDifference(s[6], model, Palette(), Box{0, 0, 23, 40}), "");
+  // The arrows pressed show the released pictures again: those drawn into the card picture.
+  EXPECT_TRUE(Shows(s[2], Pic("upup.but"), 19, 39));
+  EXPECT_TRUE(Shows(s[3], Pic("downup.but"), 103, 73));
+  EXPECT_TRUE(Shows(s[5], Pic("qpon.but"), 124, 90));
+}
+
+TEST_F(PictureAssets, OnOffButtonShowsTheCardsState) {
+  TempFolder shots;
+  // Card 2 starts on: off, then on again.
+  const auto run = RunGame(Dir(),
+                           "click left 350 95\npass\nscreenshot off.png\n"
+                           "click left 350 95\npass\nscreenshot on.png\n",
+                           shots.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_TRUE(
+      Shows(testing_support::ReadPng(shots.Path() / "off.png"), Pic("cardoff.but"), 169, 90));
+  EXPECT_TRUE(Shows(testing_support::ReadPng(shots.Path() / "on.png"), Pic("cardon.but"), 169, 90));
+}
+
+// The six balls at rest, read from the screenshot by their pictures; -1 where none fits.
+std::vector<int> BallsShown(const Image& shot,
+                            const std::function<bool(const Image&, int, int, int)>& shows) {
+  std::vector<int> drawn;
+  for (int i = 1; i <= 6; ++i) {
+    int found = -1;
+    for (int d = 0; d <= 9; ++d) {
+      if (shows(shot, d, 21 * i + 6, 10)) found = d;
+    }
+    drawn.push_back(found);
+  }
+  return drawn;
+}
+
+TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
+  // The draw follows the clock, which the headless run keeps exactly: a first play finds the
+  // draw, then card 1 is set to it and card 2 to other digits, and the same play is made again.
+  TempFolder game;
+  for (const auto& entry : fs::directory_iterator(Dir())) {
+    fs::copy_file(entry.path(), game.Path() / entry.path().filename());
+  }
+  const std::string script = "click left 610 10\npass\nscreenshot play.png\n";
+  auto ballShows = [this](const Image& shot, int d, int x, int y) {
+    return Shows(shot, Pic("ball" + std::to_string(d) + ".but"), x, y);
+  };
+  TempFolder firstShots;
+  ASSERT_EQ(RunGame(game.Path(), script, firstShots.Path(), "43200").exitStatus, 0);
+  const std::vector<int> draw =
+      BallsShown(testing_support::ReadPng(firstShots.Path() / "play.png"), ballShows);
+  for (int d : draw) ASSERT_NE(d, -1) << "a ball that is none of the ball pictures";
+
+  const fs::path state = game.Path() / korvell::kStateFileName;
+  for (int i = 1; i <= 6; ++i) {
+    testing_support::WriteSingleRecord(state, 3 + i, static_cast<float>(draw[i - 1]));
+    testing_support::WriteSingleRecord(state, 9 + i, static_cast<float>((draw[i - 1] + 1) % 10));
+  }
+  TempFolder shots;
+  ASSERT_EQ(RunGame(game.Path(), script, shots.Path(), "43200").exitStatus, 0);
+  const Image shot = testing_support::ReadPng(shots.Path() / "play.png");
+  EXPECT_EQ(BallsShown(shot, ballShows), draw);
+
+  // Nothing of the rolling balls is left between or behind them.
+  ScreenModel balls;
+  for (int i = 1; i <= 6; ++i) {
+    balls.PutOnBox(Pic("ball" + std::to_string(draw[i - 1]) + ".but"), 21 * i + 6, 10);
+  }
+  EXPECT_EQ(FirstDifference(shot, balls, Palette(), Box{22, 1, 264, 30}), "");
+
+  // Every digit in its picture, red where it equals the drawn digit of its position.
+  for (int k = 1; k <= 4; ++k) {
+    for (int i = 1; i <= 6; ++i) {
+      const int digit =
+          static_cast<int>(testing_support::ReadSingleRecord(state, 3 + (k - 1) * 6 + i));
+      const bool red = digit == draw[i - 1];
+      const std::string name = "numb" + std::to_string(digit) + (red ? "r" : "") + ".but";
+      EXPECT_TRUE(Shows(shot, Pic(name), DigitX(k, i), DigitY(k)))
+          << "card " << k << ", position " << i << ": " << name;
+    }
+  }
+
+  // Card 1 won: its frame, dark again after the pass, is the frame of the card picture.
+  ScreenModel frame;
+  frame.Put(Pic("plcard1.scr"), 11, 31);
+  EXPECT_EQ(FirstDifference(shot, frame, Palette(), Box{11, 31, 152, 114}, {Box{19, 39, 144, 106}}),
+            "");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tests/support/picture_fixtures.h"
+
+#include <stdexcept>
+
+#include "game/state_file.h"
+
+namespace testing_support {
+
+namespace {
+void PutWord(std::vector<uint8_t>& bytes, unsigned value) {
+  bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+  bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+unsigned WordAt(const std::vector<uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8);
+}
+}  // namespace
+
+std::vector<uint8_t> PictureFileBytes(const PictureSpec& spec) {
+  std::vector<uint8_t> image;
+  PutWord(image, static_cast<unsigned>(spec.width * 8));
+  PutWord(image, static_cast<unsigned>(spec.height));
+  std::vector<uint8_t> pixels = spec.pixels;
+  pixels.resize(static_cast<std::size_t>(spec.width * spec.height), 0);
+  image.insert(image.end(), pixels.begin(), pixels.end());
+  image.insert(image.end(), spec.extra.begin(), spec.extra.end());
+  std::vector<uint8_t> bytes = {0xFD};
+  PutWord(bytes, spec.segment);
+  PutWord(bytes, spec.offset);
+  PutWord(bytes, spec.lengthField >= 0 ? static_cast<unsigned>(spec.lengthField)
+                                       : static_cast<unsigned>(image.size()));
+  bytes.insert(bytes.end(), image.begin(), image.end());
+  return bytes;
+}
+
+PictureSpec PatternPicture(int width, int height, int seed) {
+  PictureSpec spec;
+  spec.width = width;
+  spec.height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      spec.pixels.push_back(static_cast<uint8_t>(1 + (seed + x + 3 * y) % 255));
+  }
+  return spec;
+}
+
+Picture ReadPictureFile(const fs::path& file) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(file);
+  if (bytes.size() < 11 || bytes[0] != 0xFD)
+    throw std::runtime_error(file.string() + ": no picture");
+  const std::size_t length = WordAt(bytes, 5);
+  Picture p;
+  p.width = static_cast<int>(WordAt(bytes, 7) / 8);
+  p.height = static_cast<int>(WordAt(bytes, 9));
+  const std::size_t pixels = static_cast<std::size_t>(p.width * p.height);
+  if (length < 4 + pixels || bytes.size() < 7 + length) {
+    throw std::runtime_error(file.string() + ": image shorter than its size");
+  }
+  p.pixels.assign(bytes.begin() + 11, bytes.begin() + 11 + static_cast<std::ptrdiff_t>(pixels));
+  return p;
+}
+
+void ScreenModel::Put(const Picture& picture, int x, int y) {
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      pixels[static_cast<std::size_t>((y + row) * 320 + x + column)] ^=
+          static_cast<uint8_t>(picture.At(column, row));
+    }
+  }
+}
+
+void ScreenModel::PutOnBox(const Picture& picture, int x, int y) {
+  for (int row = y; row <= y + 16 && row < 200; ++row) {
+    for (int column = x; column <= x + 20 && column < 320; ++column) {
+      pixels[static_cast<std::size_t>(row * 320 + column)] = 0;
+    }
+  }
+  Put(picture, x, y);
+}
+
+std::array<platform::Rgb6, 256> GameFolderPalette(const fs::path& gameDir) {
+  std::array<platform::Rgb6, 256> palette = platform::StartingPalette();
+  const fs::path state = gameDir / korvell::kStateFileName;
+  for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
+    const int64_t value =
+        ReadMoneyRecord(state, korvell::PaletteRecord(static_cast<int>(i))).ToWhole();
+    palette[static_cast<std::size_t>(korvell::EditableAttributes[i])] = platform::Rgb6{
+        static_cast<uint8_t>(value & 0x3F), static_cast<uint8_t>((value >> 8) & 0x3F),
+        static_cast<uint8_t>((value >> 16) & 0x3F)};
+  }
+  return palette;
+}
+
+std::string FirstDifference(const Image& shot, const ScreenModel& model,
+                            const std::array<platform::Rgb6, 256>& palette, Box within,
+                            const std::vector<Box>& excluded) {
+  for (int y = within.y1; y <= within.y2; ++y) {
+    for (int x = within.x1; x <= within.x2; ++x) {
+      bool skip = false;
+      for (const Box& b : excluded) skip = skip || b.Contains(x, y);
+      if (skip) continue;
+      const platform::Rgb6 c = palette[static_cast<std::size_t>(model.At(x, y))];
+      if (shot.At(x, y) != ShownColour(c.red, c.green, c.blue)) {
+        return std::to_string(x) + "," + std::to_string(y) + " (attribute " +
+               std::to_string(model.At(x, y)) + " expected)";
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace testing_support
