@@ -365,7 +365,7 @@ TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
     fs::copy_file(entry.path(), game.Path() / entry.path().filename());
   }
   const std::string script = "click left 610 10\npass\nscreenshot play.png\n";
-  auto ballShows = [this](const Image& shot, int d, int x, int y) {
+  auto ballShows = [](const Image& shot, int d, int x, int y) {
     return Shows(shot, Pic("ball" + std::to_string(d) + ".but"), x, y);
   };
   TempFolder firstShots;

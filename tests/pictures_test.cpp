@@ -155,6 +155,11 @@ TEST_F(PictureTest, ButtonsReachingPastTheScreenAreClipped) {
   graphics::BUPDN13(0, 0, 0, 30, 20, kOutline, kShadow, kHighlight, kFace);
   graphics::BUPDN13(0, 300, 190, 330, 210, kOutline, kShadow, kHighlight, kFace);
   graphics::BUPDN13(-1, -50, -50, -10, -10, kOutline, kShadow, kHighlight, kFace);
+  const auto drawn = Screen();
+  // Wholly off the screen to the right or below, on lines or columns that are on it.
+  graphics::BUPDN13(0, 330, 190, 360, 230, kOutline, kShadow, kHighlight, kFace);
+  graphics::BUPDN13(0, 100, 205, 140, 230, kOutline, kShadow, kHighlight, kFace);
+  EXPECT_EQ(Screen(), drawn);
   EXPECT_EQ(PixelAt(0, 0), kShadow);  // the button's own corner; its outline is off the screen
   EXPECT_EQ(PixelAt(kW - 1, kH - 1), kFace);
 }
