@@ -22,7 +22,7 @@ using testing_support::Box;
 using testing_support::FirstDifference;
 using testing_support::Image;
 using testing_support::Picture;
-using testing_support::ReadPictureFile;
+using testing_support::ReadPicture;
 using testing_support::RunGame;
 using testing_support::ScreenModel;
 using testing_support::TempFolder;
@@ -51,6 +51,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
+int At(const Picture& p, int x, int y) {
+  return p.pixels[static_cast<std::size_t>(y * p.width + x)];
+}
+
 bool IsPictureFile(const fs::path& p) {
   const std::string ext = Lower(p.extension().string());
   return ext == ".but" || ext == ".scr";
@@ -64,10 +68,10 @@ class PictureAssets : public ::testing::Test {
     testing_support::MakeGameFolder(folder_->Path());
     for (const auto& entry : fs::directory_iterator(folder_->Path())) {
       if (IsPictureFile(entry.path())) {
-        (*pictures_)[Lower(entry.path().filename().string())] = ReadPictureFile(entry.path());
+        (*pictures_)[Lower(entry.path().filename().string())] = ReadPicture(entry.path());
       }
     }
-    *palette_ = testing_support::GameFolderPalette(folder_->Path());
+    *palette_ = testing_support::PaletteOf(folder_->Path() / korvell::kStateFileName);
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -80,7 +84,7 @@ class PictureAssets : public ::testing::Test {
     if (it == pictures_->end()) throw std::runtime_error("no picture " + name);
     return it->second;
   }
-  static const std::array<platform::Rgb6, 256>& Palette() { return *palette_; }
+  static const testing_support::Palette& Palette() { return *palette_; }
 
   // The main screen right after start-up, from the picture files and the state file.
   static ScreenModel StartUpScreen(const fs::path& gameDir) {
@@ -120,12 +124,12 @@ class PictureAssets : public ::testing::Test {
 
   static TempFolder* folder_;
   static std::map<std::string, Picture>* pictures_;
-  static std::array<platform::Rgb6, 256>* palette_;
+  static testing_support::Palette* palette_;
 };
 
 TempFolder* PictureAssets::folder_ = nullptr;
 std::map<std::string, Picture>* PictureAssets::pictures_ = new std::map<std::string, Picture>;
-std::array<platform::Rgb6, 256>* PictureAssets::palette_ = new std::array<platform::Rgb6, 256>;
+testing_support::Palette* PictureAssets::palette_ = new testing_support::Palette;
 
 // ---- The files ----
 
@@ -203,7 +207,7 @@ TEST_F(PictureAssets, SmallPicturesKeepTheirMarginsBlack) {
     for (int y = 0; y < p.height; ++y) {
       for (int x = 0; x < p.width; ++x) {
         const bool margin = ball ? x > 13 : x == 0 || x == 20 || y <= 1 || y == 16;
-        if (margin && p.At(x, y) != 0) ADD_FAILURE() << "pixel " << x << "," << y;
+        if (margin && At(p, x, y) != 0) ADD_FAILURE() << "pixel " << x << "," << y;
       }
     }
   }
@@ -234,12 +238,12 @@ TEST_F(PictureAssets, CardFramesAreTheDarkWinFrames) {
                 y2 = top + 85 - r - 31;
       int wrong = 0;
       for (int x = x1; x <= x2; ++x) {
-        wrong += cards.At(x, y1) != 60 + r;
-        wrong += cards.At(x, y2) != 60 + r;
+        wrong += At(cards, x, y1) != 60 + r;
+        wrong += At(cards, x, y2) != 60 + r;
       }
       for (int y = y1; y <= y2; ++y) {
-        wrong += cards.At(x1, y) != 60 + r;
-        wrong += cards.At(x2, y) != 60 + r;
+        wrong += At(cards, x1, y) != 60 + r;
+        wrong += At(cards, x2, y) != 60 + r;
       }
       EXPECT_EQ(wrong, 0) << "card " << k << ", ring " << r;
     }
@@ -248,8 +252,8 @@ TEST_F(PictureAssets, CardFramesAreTheDarkWinFrames) {
 
 // ---- The first-install colours ----
 
-int Brightness(platform::Rgb6 c) {
-  return 30 * c.red + 59 * c.green + 11 * c.blue;
+int Brightness(Image::Rgb c) {
+  return 30 * c.r + 59 * c.g + 11 * c.b;
 }
 
 TEST_F(PictureAssets, LitWinRingsOutshineTheDarkOnes) {
@@ -261,7 +265,8 @@ TEST_F(PictureAssets, LitWinRingsOutshineTheDarkOnes) {
 
 TEST_F(PictureAssets, PayoffTitleColoursRiseToTheTopCopy) {
   // Attribute 29 is not stored: the display's starting colour is on top.
-  EXPECT_EQ(Palette()[29], platform::StartingPalette()[29]);
+  const platform::Rgb6 top = platform::StartingPalette()[29];
+  EXPECT_EQ(Palette()[29], testing_support::ShownColour(top.red, top.green, top.blue));
   for (int a = 21; a <= 28; ++a) {
     EXPECT_LT(Brightness(Palette()[a]), Brightness(Palette()[a + 1])) << a;
   }

@@ -2,17 +2,12 @@
 
 #include <stdexcept>
 
-#include "game/state_file.h"
-
 namespace testing_support {
 
 namespace {
 void PutWord(std::vector<uint8_t>& bytes, unsigned value) {
   bytes.push_back(static_cast<uint8_t>(value & 0xFF));
   bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-unsigned WordAt(const std::vector<uint8_t>& bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
 }
 }  // namespace
 
@@ -44,27 +39,11 @@ PictureSpec PatternPicture(int width, int height, int seed) {
   return spec;
 }
 
-Picture ReadPictureFile(const fs::path& file) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(file);
-  if (bytes.size() < 11 || bytes[0] != 0xFD)
-    throw std::runtime_error(file.string() + ": no picture");
-  const std::size_t length = WordAt(bytes, 5);
-  Picture p;
-  p.width = static_cast<int>(WordAt(bytes, 7) / 8);
-  p.height = static_cast<int>(WordAt(bytes, 9));
-  const std::size_t pixels = static_cast<std::size_t>(p.width * p.height);
-  if (length < 4 + pixels || bytes.size() < 7 + length) {
-    throw std::runtime_error(file.string() + ": image shorter than its size");
-  }
-  p.pixels.assign(bytes.begin() + 11, bytes.begin() + 11 + static_cast<std::ptrdiff_t>(pixels));
-  return p;
-}
-
 void ScreenModel::Put(const Picture& picture, int x, int y) {
   for (int row = 0; row < picture.height; ++row) {
     for (int column = 0; column < picture.width; ++column) {
       pixels[static_cast<std::size_t>((y + row) * 320 + x + column)] ^=
-          static_cast<uint8_t>(picture.At(column, row));
+          picture.pixels[static_cast<std::size_t>(row * picture.width + column)];
     }
   }
 }
@@ -78,29 +57,14 @@ void ScreenModel::PutOnBox(const Picture& picture, int x, int y) {
   Put(picture, x, y);
 }
 
-std::array<platform::Rgb6, 256> GameFolderPalette(const fs::path& gameDir) {
-  std::array<platform::Rgb6, 256> palette = platform::StartingPalette();
-  const fs::path state = gameDir / korvell::kStateFileName;
-  for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
-    const int64_t value =
-        ReadMoneyRecord(state, korvell::PaletteRecord(static_cast<int>(i))).ToWhole();
-    palette[static_cast<std::size_t>(korvell::EditableAttributes[i])] = platform::Rgb6{
-        static_cast<uint8_t>(value & 0x3F), static_cast<uint8_t>((value >> 8) & 0x3F),
-        static_cast<uint8_t>((value >> 16) & 0x3F)};
-  }
-  return palette;
-}
-
-std::string FirstDifference(const Image& shot, const ScreenModel& model,
-                            const std::array<platform::Rgb6, 256>& palette, Box within,
-                            const std::vector<Box>& excluded) {
+std::string FirstDifference(const Image& shot, const ScreenModel& model, const Palette& palette,
+                            Box within, const std::vector<Box>& excluded) {
   for (int y = within.y1; y <= within.y2; ++y) {
     for (int x = within.x1; x <= within.x2; ++x) {
       bool skip = false;
       for (const Box& b : excluded) skip = skip || b.Contains(x, y);
       if (skip) continue;
-      const platform::Rgb6 c = palette[static_cast<std::size_t>(model.At(x, y))];
-      if (shot.At(x, y) != ShownColour(c.red, c.green, c.blue)) {
+      if (shot.At(x, y) != palette[static_cast<std::size_t>(model.At(x, y))]) {
         return std::to_string(x) + "," + std::to_string(y) + " (attribute " +
                std::to_string(model.At(x, y)) + " expected)";
       }

@@ -1,14 +1,14 @@
-// Picture files for the tests: building them byte by byte, reading the game's own, and a model
-// of the screen that the pictures make, to compare with a screenshot.
+// Picture files for the tests: building them byte by byte, and a model of the screen that the
+// pictures make, to compare with a screenshot.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "tests/support/game_screen.h"
 #include "tests/support/support.h"
 
 namespace testing_support {
@@ -26,15 +26,6 @@ std::vector<uint8_t> PictureFileBytes(const PictureSpec& spec);
 // A width × height picture whose pixel (x, y) is seed + x + 3y, never 0 (kept within 1–255).
 PictureSpec PatternPicture(int width, int height, int seed = 1);
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-// Reads a picture file as the game's format defines it; throws std::runtime_error when the file
-// is not one.
-Picture ReadPictureFile(const fs::path& file);
-
 // The screen as attributes, with the pictures put onto it as the game puts them.
 struct ScreenModel {
   std::array<uint8_t, platform::kScreenWidth * platform::kScreenHeight> pixels{};
@@ -45,17 +36,13 @@ struct ScreenModel {
   void PutOnBox(const Picture& picture, int x, int y);
 };
 
-// The palette a game folder's state file gives: the starting palette with its 43 colours.
-std::array<platform::Rgb6, 256> GameFolderPalette(const fs::path& gameDir);
-
 // The first pixel, in reading order, where the screenshot differs from the model within the
 // box (inclusive corners) outside the excluded boxes, as "x,y"; empty when none does.
 struct Box {
   int x1, y1, x2, y2;
   bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
-std::string FirstDifference(const Image& shot, const ScreenModel& model,
-                            const std::array<platform::Rgb6, 256>& palette, Box within,
-                            const std::vector<Box>& excluded = {});
+std::string FirstDifference(const Image& shot, const ScreenModel& model, const Palette& palette,
+                            Box within, const std::vector<Box>& excluded = {});
 
 }  // namespace testing_support
