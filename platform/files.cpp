@@ -65,14 +65,16 @@ uint64_t Stamp(const struct stat& s) {
          static_cast<uint64_t>(s.st_mtim.tv_nsec);
 }
 
-const std::vector<std::string>& Listing() {
+// The folder's names, read again only when the folder's modification time changed, or when
+// fresh is asked for: a name that was just made may not have moved the time on yet.
+const std::vector<std::string>& Listing(bool fresh = false) {
   struct stat s {};
   if (::stat(files.folder.c_str(), &s) != 0) {
     files.listing.clear();
     files.listingValid = false;
     return files.listing;
   }
-  if (files.listingValid && Stamp(s) == files.listingStamp) return files.listing;
+  if (!fresh && files.listingValid && Stamp(s) == files.listingStamp) return files.listing;
   files.listing.clear();
   if (DIR* dir = ::opendir(files.folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
@@ -148,9 +150,9 @@ const std::string& GameFolder() {
   return files.folder;
 }
 
-std::optional<std::string> FindFile(std::string_view name) {
-  CheckName(name);
-  const auto& listing = Listing();
+namespace {
+
+std::optional<std::string> FindIn(const std::vector<std::string>& listing, std::string_view name) {
   for (const auto& entry : listing) {
     if (entry == name) return PathOf(entry);
   }
@@ -160,11 +162,25 @@ std::optional<std::string> FindFile(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string> FirstFileMatching(std::string_view pattern) {
-  for (const auto& entry : Listing()) {
+std::optional<std::string> FirstMatchIn(const std::vector<std::string>& listing,
+                                        std::string_view pattern) {
+  for (const auto& entry : listing) {
     if (MatchesPattern(pattern, entry)) return entry;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindFile(std::string_view name) {
+  CheckName(name);
+  if (auto path = FindIn(Listing(), name)) return path;
+  return FindIn(Listing(true), name);
+}
+
+std::optional<std::string> FirstFileMatching(std::string_view pattern) {
+  if (auto entry = FirstMatchIn(Listing(), pattern)) return entry;
+  return FirstMatchIn(Listing(true), pattern);
 }
 
 std::vector<uint8_t> ReadWholeFile(std::string_view name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "tests/support/game_screen.h"
@@ -17,7 +18,11 @@ struct GameFolder {
     return RunGame(dir.Path(), script, shots.Path(), clock);
   }
   Image Screenshot(const std::string& name) const { return ReadPng(Shot(name)); }
-  Picture PictureFile(const std::string& name) const { return ReadPicture(dir.Path() / name); }
+  // The tool writes every picture name in lower case; the game finds them in any case.
+  Picture PictureFile(std::string name) const {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ReadPicture(dir.Path() / name);
+  }
 
   TempFolder dir, shots;
 };
