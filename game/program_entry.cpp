@@ -1,6 +1,7 @@
 #include "colour/hvnclr13.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
+#include "graphics/fontb.h"
 #include "platform/program.h"
 
 namespace korvell {
@@ -10,6 +11,7 @@ int RunKorvell(void (*reportFailure)(const char* message)) {
   hooks.resetState = [] {
     ResetGameState();
     hvnclr13::ResetColourChangerState();
+    fontb::ResetFontToolbox();
   };
   hooks.start = [] { StartUp(); };
   return platform::RunProgramLoop(hooks, reportFailure);
