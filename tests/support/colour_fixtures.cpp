@@ -87,6 +87,7 @@ std::vector<std::pair<int, int>> TextPixels(const fs::path& dir, int x, int y, i
   const std::string savedFolder = platform::GameFolder();
   platform::SetGameFolder(dir.string());
   platform::display::state.pixels.fill(0);
+  platform::display::state.mode = platform::kGraphicsModeNumber;  // text modes draw no font text
   graphics::PFNTS(x, y, font, 255, text);
   std::vector<std::pair<int, int>> set;
   for (int py = 0; py < platform::kScreenHeight; ++py) {
