@@ -220,6 +220,8 @@ int32_t DrawFontText(float& x, float& y, std::string_view text) {
   const ScreenSize screen = DisplayModeSize(platform::DisplayModeNumber());
   if (screen.width == 0) return 0;
 
+  // The display keeps no logical window of its own, so there is none to switch off for the
+  // drawing and on again after it: the mapping in and out is all there is to do.
   Pen pen = ToPixels(x, y, screen);
   const Steps steps = StepsOf(toolbox.direction);
   const auto data = CurrentFontData();

@@ -13,6 +13,7 @@
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "tests/support/font_fixtures.h"
+#include "tests/support/game_screen.h"
 #include "tools/font_maker.h"
 
 namespace {
@@ -68,8 +69,8 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {1, 265, 31, "$ 1234.5", 265, 1, 319, 30},  // bankroll, right of the message area
-    {0, 265, 31, "$-12345.5", 265, 1, 319, 30},
+    {1, 265, 31, "$  1234.5", 265, 1, 319, 30},  // bankroll: "$ " and the amount's text
+    {0, 265, 31, "$ -12345.5", 265, 1, 319, 30},
     {0, 50, 165, "Sound Effects..ON or Off..Right Mouse Yellow Lite", 50, 151, 319, 164},
     {0, 70, 180, "HELP...If you got this far esc to EXIT!!!", 70, 166, 319, 179},
     {1, 4, 180, "First select a color to change. Then select > color is reset to black.", 1, 151,
@@ -87,7 +88,7 @@ const Place kPlaces[] = {
     {4, 60, 40, "Your BET Per Card is  $ .25", 60, 21, 319, 39},
     {4, 162, 72, "The Korvell Lottery", 162, 41, 319, 79},
     {5, 24, 30, "Turn Card On; To PLAY!", 24, 1, 260, 29},
-    {5, 24, 30, "BET Per Card is $ .75", 24, 1, 260, 29},
+    {5, 24, 30, "BET Per Card is $  .75", 24, 1, 260, 29},
     {6, 4, 200, "Nothing Has Changed !", 1, 150, 300, 199},
     {6, 4, 200, "Saving Color Changes", 1, 150, 300, 199},
     {6, 14, 200, "Save Color or EXIT", 1, 150, 300, 199},
@@ -175,6 +176,39 @@ TEST_F(GameLibrary, FreeTypeFindsTheSameFontsAndGlyphs) {
     FT_Done_Face(face);
   }
   FT_Done_FreeType(ft);
+}
+
+// The real game, run headless on a folder the tool made: its message line and bankroll show the
+// pixels that PFNTS draws here with the same library.
+TEST_F(GameLibrary, TheGameShowsItsTextsInTheLibrarysFonts) {
+  TempFolder shots;
+  const auto r = RunGame(folder.Path(), "key s\npass\nscreenshot main.png\n", shots.Path());
+  ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+  const Image shot = ReadPng(shots.Path() / "main.png");
+  const Palette palette = PaletteOf(folder.Path() / "jackpot.odf");
+
+  platform::ClearScreen();
+  graphics::PFNTS(24, 30, 5, 71, "Sound is OFF !");
+  int wrong = 0;
+  for (int y = 1; y <= 29; ++y) {
+    for (int x = 24; x <= 260; ++x) {
+      if (!(shot.At(x, y) == palette[platform::PixelAt(x, y)])) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "message line";
+  EXPECT_GT(CountLit(), 100);
+
+  platform::ClearScreen();
+  graphics::PFNTS(265, 31, 0, 71, "$  500");  // "$ " and the text form of 500
+  int bankroll = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (platform::PixelAt(x, y) == 0) continue;
+      ++bankroll;
+      EXPECT_EQ(shot.At(x, y), palette[71]) << "bankroll pixel " << x << "," << y;
+    }
+  }
+  EXPECT_GT(bankroll, 20);
 }
 
 TEST_F(GameLibrary, TheToolDrawsAContactSheetOfEveryFont) {

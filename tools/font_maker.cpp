@@ -22,7 +22,7 @@ constexpr GameFont kGameFonts[] = {
      "bankroll at (265, 31); payoff help lines; colour changer labels, button marks, help lines",
      12,
      {{{"First select a color to change. Then select > color is reset to black.", 316},
-       {"$ 1234.5", 55}}}},
+       {"$  1234.5", 55}}}},
     {"sans-bold-10.bdf",
      "Korvell Sans",
      false,
@@ -87,15 +87,18 @@ std::vector<uint8_t> GameFontLibrary() {
   return FontLibrary(resources, "KORVELL", "FONTRES 133,96,72 : Korvell Sans, Korvell Serif");
 }
 
+static void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The library, and beside it the licence of its glyphs.
 void WriteFontLibrary(const std::string& dir) {
   const auto library = GameFontLibrary();
-  std::ofstream out(dir + "/" + kFontLibraryName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(library.data()),
-            static_cast<std::streamsize>(library.size()));
-  const std::string_view licence = FontSourceFile("LICENSE.txt");
-  std::ofstream(dir + "/" + kFontLicenceName, std::ios::trunc)
-      .write(licence.data(), static_cast<std::streamsize>(licence.size()));
-  if (!out) throw std::runtime_error("cannot write " + dir + "/" + kFontLibraryName);
+  WriteFile(dir + "/" + kFontLibraryName,
+            std::string_view(reinterpret_cast<const char*>(library.data()), library.size()));
+  WriteFile(dir + "/" + kFontLicenceName, FontSourceFile("LICENSE.txt"));
 }
 
 }  // namespace assets
