@@ -113,22 +113,23 @@ std::string PathOf(std::string_view entry) {
 constexpr off_t kReadingByte = off_t{1} << 40;
 constexpr off_t kWritingByte = kReadingByte + 1;
 
+struct flock OneByte(short type, off_t byte) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  return lock;
+}
+
 bool LockHeldByOthers(int fd, off_t byte) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = byte;
-  probe.l_len = 1;
+  struct flock probe = OneByte(F_WRLCK, byte);
   if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
   return probe.l_type != F_UNLCK;
 }
 
 bool HoldSharedLock(int fd, off_t byte) {
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = byte;
-  lock.l_len = 1;
+  struct flock lock = OneByte(F_RDLCK, byte);
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
