@@ -1,0 +1,50 @@
+#include "platform/desktop/desktop_audio.h"
+
+#include <SDL.h>
+
+#include "platform/sound.h"
+
+namespace platform::desktop {
+
+namespace audio {
+AudioState state;
+}  // namespace audio
+
+using audio::state;
+
+namespace {
+// A device that stopped taking samples must not make the queue grow for as long as the game
+// plays: past this much waiting sound the old samples are dropped.
+constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
+}  // namespace
+
+void OpenAudio() {
+  state = audio::AudioState{};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  // SDL converts to whatever the device takes.
+  state.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (state.device != 0) SDL_PauseAudioDevice(state.device, 0);
+}
+
+void CloseAudio() {
+  if (state.device != 0) SDL_CloseAudioDevice(state.device);
+  state = audio::AudioState{};
+}
+
+void QueueTone(double frequency, double seconds) {
+  if (state.device == 0) return;
+  state.samples.clear();
+  SynthesizeTone(frequency, seconds, state.samples);
+  if (SDL_GetQueuedAudioSize(state.device) > kMostQueuedBytes) {
+    SDL_ClearQueuedAudio(state.device);
+  }
+  SDL_QueueAudio(state.device, state.samples.data(),
+                 static_cast<uint32_t>(state.samples.size() * sizeof(int16_t)));
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,67 @@
+// The game's window: the 320 × 200 screen through the live palette, scaled into the window with
+// black bars, and the pointer arrow over it.
+#pragma once
+
+#include <string>
+
+#include "platform/desktop/view_transform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::desktop {
+
+// Opens the window titled "The Korvell Lottery" at the largest whole multiple of the picture that
+// fits the desktop. False, with the reason, when there is no display to open it on.
+bool OpenWindow(PixelShape shape, std::string& why);
+void CloseWindow();
+
+// The screen, the arrow or the window differs from what was last shown.
+bool WindowNeedsPresent();
+// Shows the screen and the arrow now.
+void PresentWindow();
+// The window's contents were lost or its size changed: show them again.
+void WindowExposed();
+
+void ToggleFullScreen();
+
+// The mouse is at a window point: its pointer units (unclamped). The system cursor is hidden
+// while the mouse is over the picture, where the arrow stands for it.
+Point MouseAt(int x, int y);
+// The mouse left the window: neither the arrow nor the hidden cursor applies.
+void MouseLeft();
+
+// Seconds between two refreshes of the display the window is on.
+double RefreshSeconds();
+
+// The message of a failure that ends the run, in a dialog over the window.
+void ShowFailureDialog(const char* message);
+
+namespace window {
+struct ArrowPlacement {
+  bool shown = false;
+  int x = 0, y = 0;  // pointer units of the tip
+  friend bool operator==(const ArrowPlacement&, const ArrowPlacement&) = default;
+};
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screen = nullptr;
+  SDL_Texture* arrow = nullptr;
+  PixelShape shape = PixelShape::Tall;
+  bool fullScreen = false;
+  bool mouseOverPicture = false;
+  bool cursorHidden = false;
+  bool exposed = true;                      // the contents must be shown again
+  bool shownAny = false;                    // a picture of the game has been shown
+  uint64_t uploadedChanges = ~uint64_t{0};  // the display's change count in the screen texture
+  ArrowPlacement shownArrow;
+  double refreshSeconds = 1.0 / 60;
+  bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
+};
+extern WindowState state;
+}  // namespace window
+
+}  // namespace platform::desktop
