@@ -1,0 +1,476 @@
+// The game in a real window on a virtual X display: what the window shows, clicks and keys through
+// xdotool, restarts in the same window, and every way out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/view_transform.h"
+#include "tests/support/support.h"
+
+// Xlib last: its macros (None, Status, Bool) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::desktop::PictureRect;
+using platform::desktop::PixelShape;
+using platform::desktop::Point;
+using platform::desktop::PointerUnitsAt;
+using platform::desktop::Rect;
+using platform::desktop::Size;
+using testing_support::Image;
+using testing_support::TempFolder;
+
+constexpr const char* kTitle = "The Korvell Lottery";
+constexpr int kDesktopWidth = 1280, kDesktopHeight = 1024;
+
+bool OnPath(const std::string& program) {
+  return testing_support::RunCommand({"/bin/sh", "-c", "command -v " + program + " >/dev/null"})
+             .exitStatus == 0;
+}
+
+// Starts a program in the background with extra environment variables; its standard error goes to
+// a file.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& errorFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<std::string> env(extraEnv);
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status, or -1 when the process has not ended in time (it is then killed).
+int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::steady_clock::duration timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// What the window shows of a screen: each window pixel is the screen pixel of its pointer units,
+// the bars are black.
+struct Comparison {
+  int mismatches = 0;
+  std::string first;
+};
+Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape) {
+  Comparison c;
+  const Rect r = PictureRect(Size{window.width, window.height}, shape);
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+      const Point u = PointerUnitsAt(r, x, y);
+      const Image::Rgb expected = inside ? screen.At(u.x / 2, u.y) : Image::Rgb{0, 0, 0};
+      const Image::Rgb seen = window.At(x, y);
+      if (seen == expected) continue;
+      if (c.mismatches++ == 0) {
+        std::ostringstream out;
+        out << "window pixel (" << x << ", " << y << ") is " << int{seen.r} << "," << int{seen.g}
+            << "," << int{seen.b} << ", screen pixel (" << u.x / 2 << ", " << u.y << ") is "
+            << int{expected.r} << "," << int{expected.g} << "," << int{expected.b};
+        c.first = out.str();
+      }
+    }
+  }
+  return c;
+}
+
+// One virtual X display, a game folder, and the game in a window on it.
+class DesktopWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+      GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps installs them)";
+    }
+    ASSERT_TRUE(StartDisplay());
+    testing_support::MakeGameFolder(game_.Path());
+    // The pointer starts outside where the window will be, so that no arrow covers the picture.
+    Xdotool({"mousemove", std::to_string(kDesktopWidth - 1), std::to_string(kDesktopHeight - 1)});
+  }
+
+  void TearDown() override {
+    if (gamePid_ > 0) {
+      ::kill(gamePid_, SIGKILL);
+      ::waitpid(gamePid_, nullptr, 0);
+    }
+    if (x_ != nullptr) XCloseDisplay(x_);
+    if (serverPid_ > 0) {
+      ::kill(serverPid_, SIGTERM);
+      ::waitpid(serverPid_, nullptr, 0);
+    }
+  }
+
+  bool StartDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen =
+        std::to_string(kDesktopWidth) + "x" + std::to_string(kDesktopHeight) + "x24";
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    const int spawned = posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr,
+                                     const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+      serverPid_ = -1;
+      ::close(fds[0]);
+      return false;
+    }
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    ::setenv("DISPLAY", display_.c_str(), 1);
+    x_ = XOpenDisplay(display_.c_str());
+    return x_ != nullptr;
+  }
+
+  // Runs xdotool; its output.
+  std::string Xdotool(const std::vector<std::string>& args) {
+    std::string command = "timeout 30 xdotool";
+    for (const auto& a : args) command += " '" + a + "'";
+    const std::string out = scratch_ / "xdotool.out";
+    testing_support::RunCommand({"/bin/sh", "-c", command + " >'" + out + "'"});
+    return ReadText(out);
+  }
+
+  // The name of a top-level window, from _NET_WM_NAME or WM_NAME.
+  std::string WindowName(Window w) {
+    const Atom utf8Name = XInternAtom(x_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(x_, w, utf8Name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      name.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data != nullptr) XFree(data);
+    if (name.empty()) {
+      char* old = nullptr;
+      if (XFetchName(x_, w, &old) != 0 && old != nullptr) name = old;
+      if (old != nullptr) XFree(old);
+    }
+    return name;
+  }
+
+  // The mapped top-level window of the title, waiting for it to appear; 0 when none does.
+  Window FindWindow(const std::string& title) {
+    Window found = 0;
+    WaitUntil(
+        [&] {
+          Window root = 0, parent = 0, *children = nullptr;
+          unsigned int count = 0;
+          if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) == 0) {
+            return false;
+          }
+          for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(x_, children[i], &a) != 0 && a.map_state == IsViewable &&
+                WindowName(children[i]) == title) {
+              found = children[i];
+            }
+          }
+          if (children != nullptr) XFree(children);
+          return found != 0;
+        },
+        30s);
+    return found;
+  }
+
+  void StartGame(const std::vector<std::string>& options = {},
+                 const std::vector<std::string>& env = {}) {
+    std::vector<std::string> argv = {KORVELL_DESKTOP_PATH, "--dir", game_.Path().string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<std::string> fullEnv = {"SDL_AUDIODRIVER=dummy",
+                                        "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
+                                        "/tests/desktop/desktop_lsan.supp"};
+    fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+    gamePid_ = Spawn(argv, fullEnv, errors_);
+    ASSERT_GT(gamePid_, 0);
+    window_ = FindWindow(kTitle);
+    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"";
+  }
+
+  int WaitForGameToEnd() {
+    const int status = WaitForExit(gamePid_, 60s);
+    gamePid_ = -1;
+    return status;
+  }
+
+  Image Capture(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, w, &a);
+    Image image;
+    XImage* x = XGetImage(x_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (x == nullptr) return image;
+    image.width = a.width;
+    image.height = a.height;
+    image.rgb.resize(static_cast<std::size_t>(a.width) * a.height * 3);
+    auto level = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<uint8_t>((pixel >> shift) & mask);
+    };
+    for (int y = 0; y < a.height; ++y) {
+      for (int xx = 0; xx < a.width; ++xx) {
+        const unsigned long pixel = XGetPixel(x, xx, y);
+        uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * a.width + xx) * 3];
+        out[0] = level(pixel, x->red_mask);
+        out[1] = level(pixel, x->green_mask);
+        out[2] = level(pixel, x->blue_mask);
+      }
+    }
+    XDestroyImage(x);
+    return image;
+  }
+
+  // Waits until the window shows the headless screen; the last comparison.
+  Comparison WaitForScreen(const Image& screen, PixelShape shape = PixelShape::Tall) {
+    Comparison last;
+    WaitUntil(
+        [&] {
+          last = CompareWithScreen(Capture(window_), screen, shape);
+          return last.mismatches == 0;
+        },
+        30s);
+    return last;
+  }
+
+  // Closing the window as a window manager does.
+  void CloseWindow(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, w, False, NoEventMask, &e);
+    XFlush(x_);
+  }
+
+  // Moves the mouse to the window pixel of pointer units (ux, uy), in the picture of the shape.
+  void MoveTo(int ux, int uy, PixelShape shape = PixelShape::Tall) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, window_, &a);
+    const Rect r = PictureRect(Size{a.width, a.height}, shape);
+    const Point p = platform::desktop::PixelOfPointerUnits(r, ux, uy);
+    Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", std::to_string(p.x),
+             std::to_string(p.y)});
+  }
+  void ClickAt(int ux, int uy) {
+    MoveTo(ux, uy);
+    Xdotool({"click", "1"});
+  }
+  void MoveOutOfTheWindow() {
+    Xdotool({"mousemove", "--sync", std::to_string(kDesktopWidth - 1),
+             std::to_string(kDesktopHeight - 1)});
+  }
+
+  // The headless game's screen after a script, from the same game folder (it saves nothing).
+  Image HeadlessScreen(const std::string& script) {
+    const auto r =
+        testing_support::RunGame(game_.Path(), script + "screenshot shot.png\n", scratch_.Path());
+    EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+    return testing_support::ReadPng(scratch_.Path() / "shot.png");
+  }
+
+  std::string GameErrors() { return ReadText(errors_); }
+  fs::path StateFile() const { return game_.Path() / "jackpot.odf"; }
+
+  TempFolder game_, scratch_;
+  std::string errors_ = scratch_ / "korvell.err";
+  std::string display_;
+  pid_t serverPid_ = -1, gamePid_ = -1;
+  Display* x_ = nullptr;
+  Window window_ = 0;
+};
+
+struct StartCase {
+  const char* name;
+  std::vector<std::string> options, env;
+  PixelShape shape;
+  Size window;
+};
+
+class DesktopWindowStart : public DesktopWindow, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(DesktopWindowStart, ShowsTheHeadlessScreenScaledToTheLargestWholeMultiple) {
+  const StartCase& c = GetParam();
+  const Image screen = HeadlessScreen("");
+  StartGame(c.options, c.env);
+  const Comparison seen = WaitForScreen(screen, c.shape);
+  EXPECT_EQ(seen.mismatches, 0) << seen.first << "\n" << GameErrors();
+  XWindowAttributes a{};
+  XGetWindowAttributes(x_, window_, &a);
+  EXPECT_EQ(a.width, c.window.width);
+  EXPECT_EQ(a.height, c.window.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DesktopWindowStart,
+    testing::Values(
+        StartCase{"FourByThree", {}, {}, PixelShape::Tall, {1280, 960}},
+        StartCase{"SquarePixelsOption", {"--square-pixels"}, {}, PixelShape::Square, {1280, 800}},
+        StartCase{"SquarePixelsEnvironment",
+                  {},
+                  {"KORVELL_SQUARE_PIXELS=1"},
+                  PixelShape::Square,
+                  {1280, 800}}),
+    [](const testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney) {
+  const Image start = HeadlessScreen("");
+  const platform::Money jackpot = testing_support::ReadMoneyRecord(StateFile(), 1);
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+
+  ClickAt(620, 8);
+  MoveOutOfTheWindow();
+  // The balls roll into the top row.
+  EXPECT_TRUE(WaitUntil(
+      [&] { return CompareWithScreen(Capture(window_), start, PixelShape::Tall).mismatches > 0; },
+      30s));
+  // Closed in the middle of the draw: the draw finishes, then the game saves and ends.
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  const platform::Money saved = testing_support::ReadMoneyRecord(StateFile(), 1);
+  // A play adds a cent to the jackpot (or pays it out and starts it again at 1000.00 and a cent).
+  EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100)
+      << "jackpot " << saved.count;
+}
+
+TEST_F(DesktopWindow, PayoffScreenWaitsForEscapeAndTheGameRestartsInTheSameWindow) {
+  const Image start = HeadlessScreen("");
+  const Image payoffs = HeadlessScreen("click left 583 8\npass\n");
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+
+  ClickAt(583, 8);  // the middle lamp; the payoff screen hides the pointer
+  const Comparison shown = WaitForScreen(payoffs);
+  ASSERT_EQ(shown.mismatches, 0) << shown.first;
+  Xdotool({"key", "space"});  // ignored: only Esc leaves
+  Xdotool({"key", "Escape"});
+  MoveOutOfTheWindow();
+  const Comparison again = WaitForScreen(start);
+  EXPECT_EQ(again.mismatches, 0) << again.first;
+  EXPECT_EQ(FindWindow(kTitle), window_);
+
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+}
+
+// Every way out of the main screen saves the money and the card flags.
+class WaysOut : public DesktopWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
+  const std::string way = GetParam();
+  const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
+  ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), 30), 0.0f);  // card 3 starts off
+  StartGame();
+  ClickAt(58, 183);  // card 3's on/off button
+  MoveOutOfTheWindow();
+  const Comparison seen = WaitForScreen(switchedOn);
+  ASSERT_EQ(seen.mismatches, 0) << seen.first << "\n" << GameErrors();
+
+  if (way == "Escape") {
+    MoveTo(320, 100);  // keys go to the window under the pointer
+    Xdotool({"key", "Escape"});
+  } else if (way == "CloseWindow") {
+    CloseWindow(window_);
+  } else if (way == "Interrupt") {
+    ::kill(gamePid_, SIGINT);
+  } else if (way == "Terminate") {
+    ::kill(gamePid_, SIGTERM);
+  }
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), 30), -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
+                         testing::Values("Escape", "CloseWindow", "Interrupt", "Terminate"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
+
+TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsWithOne) {
+  fs::remove(StateFile());
+  StartGame();
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  EXPECT_NE(GameErrors().find("File not found"), std::string::npos) << GameErrors();
+  EXPECT_FALSE(fs::exists(StateFile()));
+}
+
+}  // namespace
