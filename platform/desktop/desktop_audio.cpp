@@ -20,7 +20,17 @@ constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
 
 void OpenAudio() {
   state = audio::AudioState{};
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+void CloseAudio() {
+  if (state.device != 0) SDL_CloseAudioDevice(state.device);
+  if (state.service) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  state = audio::AudioState{};
+}
+
+namespace {
+void OpenDevice() {
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -30,13 +40,18 @@ void OpenAudio() {
   state.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (state.device != 0) SDL_PauseAudioDevice(state.device, 0);
 }
+}  // namespace
 
-void CloseAudio() {
-  if (state.device != 0) SDL_CloseAudioDevice(state.device);
-  state = audio::AudioState{};
+void ReleaseAudioWhenSilent() {
+  if (state.device != 0 && SDL_GetQueuedAudioSize(state.device) == 0) {
+    SDL_CloseAudioDevice(state.device);
+    state.device = 0;
+  }
 }
 
 void QueueTone(double frequency, double seconds) {
+  if (!state.service) return;
+  if (state.device == 0) OpenDevice();
   if (state.device == 0) return;
   state.samples.clear();
   SynthesizeTone(frequency, seconds, state.samples);

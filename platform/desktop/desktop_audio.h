@@ -9,16 +9,22 @@
 
 namespace platform::desktop {
 
-// Opens the default output device for 44.1 kHz, 16-bit mono; no device leaves the sound silent.
+// Starts the audio service; without one the sound is silent.
 void OpenAudio();
 void CloseAudio();
 
-// Queues the samples of a tone (frequency 0 is a rest) behind those still sounding.
+// Queues the samples of a tone (frequency 0 is a rest) behind those still sounding, opening the
+// default output device for 44.1 kHz, 16-bit mono if it is not open.
 void QueueTone(double frequency, double seconds);
+
+// Closes the device once everything queued has sounded: an open device wakes the program at
+// every buffer it plays, silence included.
+void ReleaseAudioWhenSilent();
 
 namespace audio {
 struct AudioState {
-  SDL_AudioDeviceID device = 0;  // 0: no device
+  bool service = false;          // the audio service started
+  SDL_AudioDeviceID device = 0;  // 0: none open
   std::vector<int16_t> samples;  // reused for each tone
 };
 extern AudioState state;

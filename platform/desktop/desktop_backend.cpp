@@ -209,7 +209,9 @@ void DesktopBackend::Poll() {
   const bool drawn = display::state.changes != state.polledChanges;
   if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested &&
       pacing::signalled == 0) {
-    WaitForEvents(kIdleWake);  // nothing moves: sleep on input
+    // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
+    if (Clock::now() > state.soundEnd + kSoundLinger) ReleaseAudioWhenSilent();
+    WaitForEvents(kIdleWake);
   }
   PresentAtNextRefresh();
   state.polledChanges = display::state.changes;

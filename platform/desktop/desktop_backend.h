@@ -35,6 +35,8 @@ constexpr std::chrono::milliseconds kBallStep{8};   // up to 32 steps: a quarter
 constexpr std::chrono::milliseconds kWinFrame{25};  // ten frames: a quarter second a pass
 // A still screen wakes this often to look at the signals.
 constexpr std::chrono::milliseconds kIdleWake{100};
+// The sound device stays open this long after the last tone, for the next one.
+constexpr std::chrono::seconds kSoundLinger{2};
 
 namespace pacing {
 using Clock = std::chrono::steady_clock;

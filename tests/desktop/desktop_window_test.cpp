@@ -164,8 +164,9 @@ class DesktopWindow : public testing::Test {
     const std::string fd = std::to_string(fds[1]);
     const std::string screen =
         std::to_string(kDesktopWidth) + "x" + std::to_string(kDesktopHeight) + "x24";
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    // -noreset: the pointer stays where it was put when a client disconnects.
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
     const int spawned = posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr,
                                      const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -360,6 +361,7 @@ struct StartCase {
   std::vector<std::string> options, env;
   PixelShape shape;
   Size window;
+  friend void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DesktopWindowStart : public DesktopWindow, public testing::WithParamInterface<StartCase> {};

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The desktop game's costs on a virtual display: the time from launch to the first shown frame,
+# the CPU of still screens (main screen, payoff screen, colour changer) and the resident memory.
+#
+#   bench/desktop_bench.sh [BUILD_DIR]      (default build/release)
+#
+# Targets: first frame within 100 ms, a still screen at most 1% of one core, at most 40 MB
+# resident.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  cd "$(dirname "$0")/.."
+  build="$(realpath "${1:-build/release}")"
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "desktop_bench: $tool is needed" >&2; exit 1; }
+  done
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$build"
+fi
+
+build="$2"
+korvell="$build/game/korvell"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$build/tools/korvell-assets" "$work/game" >/dev/null
+export SDL_AUDIODRIVER=dummy
+
+start_game() {
+  KORVELL_REPORT_FIRST_FRAME=1 "$korvell" --dir "$work/game" 2>"$work/err" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^The Korvell Lottery$' | head -1)
+}
+
+stop_game() {
+  kill -TERM "$pid"
+  wait "$pid" || true
+}
+
+# Nanoseconds the process has run on a CPU.
+cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
+
+still_cpu() {
+  local what="$1" before after
+  sleep 1
+  before=$(cpu_ns "$pid")
+  sleep 10
+  after=$(cpu_ns "$pid")
+  awk -v ns=$((after - before)) -v what="$what" \
+    'BEGIN { printf "still %-15s %6.3f %% of one core over 10 s\n", what, ns / 1e8 }'
+}
+
+# Where a pointer unit of the 1280 × 960 window is: x / 2 × 4, y × 4.8.
+click_units() {
+  xdotool mousemove --window "$window" --sync $(($1 * 2 + 1)) $(($2 * 48 / 10 + 2)) click "$3"
+}
+
+xdotool mousemove 1279 1023
+
+echo "== launch to first shown frame (10 launches)"
+for i in $(seq 10); do
+  t0=$(date +%s%N)
+  start_game
+  until grep -q "first frame shown at" "$work/err"; do sleep 0.01; done
+  shown=$(sed -n 's/.*first frame shown at //p' "$work/err")
+  awk -v t0="$t0" -v t1="$shown" 'BEGIN { printf "%.1f\n", (t1 * 1e9 - t0) / 1e6 }' >>"$work/launch"
+  stop_game
+done
+sort -n "$work/launch" | awk '{ a[NR] = $1 } END { printf "first frame after %s ms (median), %s ms (slowest)\n", a[int((NR + 1) / 2)], a[NR] }'
+
+echo "== still screens"
+start_game
+still_cpu "main screen"
+grep -E "VmRSS|VmHWM" "/proc/$pid/status" | awk '{ printf "%s %.1f MB\n", $1, $2 / 1024 }'
+click_units 583 8 1  # the middle lamp: the payoff screen
+still_cpu "payoff screen"
+xdotool key Escape  # back to the main screen, in the same window
+sleep 1
+click_units 548 8 3  # right click on the first lamp: the colour changer
+still_cpu "colour changer"
+grep -E "VmRSS|VmHWM" "/proc/$pid/status" | awk '{ printf "%s %.1f MB\n", $1, $2 / 1024 }'
+stop_game
