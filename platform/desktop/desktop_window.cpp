@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
@@ -37,35 +39,69 @@ window::ArrowPlacement CurrentArrow() {
   return a;
 }
 
-Rect OutputPicture() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(state.renderer, &w, &h);
-  return PictureRect(Size{w, h}, state.shape);
-}
-
 Rect WindowPicture() {
   int w = 0, h = 0;
   SDL_GetWindowSize(state.window, &w, &h);
   return PictureRect(Size{w, h}, state.shape);
 }
 
-void UploadScreen() {
+// The arrow over one line of the picture: from the tip, each output pixel shows the arrow cell of
+// the screen pixel it stands for; cut off at the picture's edges.
+void DrawArrowLine(uint32_t* line, int y, const Rect& r, Point tip, uint32_t outline,
+                   uint32_t fill) {
+  const int row = (y - tip.y) * kScreenHeight / r.height;
+  if (y < tip.y || row >= kArrowHeight) return;
+  const int end =
+      std::min(r.x + r.width, tip.x + (kArrowWidth * r.width + kScreenWidth - 1) / kScreenWidth);
+  for (int x = std::max(tip.x, r.x); x < end; ++x) {
+    const ArrowCell cell = ArrowAt((x - tip.x) * kScreenWidth / r.width, row);
+    if (cell != ArrowCell::Clear) line[x] = cell == ArrowCell::Outline ? outline : fill;
+  }
+}
+
+// The screen through the palette, nearest-neighbour scaled into the picture's place, black bars
+// around it, the arrow over it. 32-bit pixels.
+void DrawPicture(SDL_Surface* s, const window::ArrowPlacement& arrow) {
+  const Rect r = PictureRect(Size{s->w, s->h}, state.shape);
   const DisplayState& d = display::state;
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const Rgb6 c = d.palette[i];
-    colours[i] = 0xFF000000u | uint32_t{Level8(c.red)} << 16 | uint32_t{Level8(c.green)} << 8 |
-                 Level8(c.blue);
+    colours[i] = SDL_MapRGB(s->format, Level8(c.red), Level8(c.green), Level8(c.blue));
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(state.screen, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[PixelAt(x, y)];
+  const uint32_t black = SDL_MapRGB(s->format, 0, 0, 0);
+  const uint32_t white = SDL_MapRGB(s->format, 255, 255, 255);
+  std::vector<int> sourceColumn(static_cast<std::size_t>(std::max(r.width, 0)));
+  for (int i = 0; i < r.width; ++i) sourceColumn[i] = PointerUnitsAt(r, r.x + i, r.y).x / 2;
+  const Point tip = PixelOfPointerUnits(r, arrow.x, arrow.y);
+
+  auto* pixels = static_cast<uint8_t*>(s->pixels);
+  const auto lineBytes = static_cast<std::size_t>(s->w) * 4;
+  int plainLine = -1, plainSource = -1;  // a finished line without the arrow, for copying
+  for (int y = 0; y < s->h; ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    if (y < r.y || y >= r.y + r.height) {
+      std::fill(line, line + s->w, black);
+      continue;
+    }
+    const int source = PointerUnitsAt(r, r.x, y).y;
+    const bool arrowHere =
+        arrow.shown && y >= tip.y && (y - tip.y) * kScreenHeight / r.height < kArrowHeight;
+    if (source == plainSource && !arrowHere) {
+      std::memcpy(line, pixels + static_cast<std::ptrdiff_t>(plainLine) * s->pitch, lineBytes);
+      continue;
+    }
+    std::fill(line, line + r.x, black);
+    std::fill(line + r.x + r.width, line + s->w, black);
+    const uint8_t* screenLine = &d.pixels[static_cast<std::size_t>(source) * kScreenWidth];
+    for (int i = 0; i < r.width; ++i) line[r.x + i] = colours[screenLine[sourceColumn[i]]];
+    if (arrowHere) {
+      DrawArrowLine(line, y, r, tip, black, white);
+    } else {
+      plainLine = y;
+      plainSource = source;
+    }
   }
-  SDL_UnlockTexture(state.screen);
-  state.uploadedChanges = d.changes;
 }
 
 void ReportFirstFrame() {
@@ -83,17 +119,29 @@ void UpdateRefreshRate() {
   }
 }
 
+// A 32-bit surface to draw on: the window's own, or a canvas of its size blitted onto it.
+SDL_Surface* DrawingSurface(SDL_Surface* target) {
+  if (target->format->BytesPerPixel == 4) return target;
+  if (state.canvas != nullptr && (state.canvas->w != target->w || state.canvas->h != target->h)) {
+    SDL_FreeSurface(state.canvas);
+    state.canvas = nullptr;
+  }
+  if (state.canvas == nullptr) {
+    state.canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
+  }
+  return state.canvas;
+}
+
 }  // namespace
 
 bool OpenWindow(PixelShape shape, std::string& why) {
-  // A 320 × 200 picture needs no graphics card: drawing it in software starts in a fraction of the
-  // time and memory that loading a GL driver takes. SDL_RENDER_DRIVER in the environment can
-  // still choose another renderer.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   state = window::WindowState{};
   state.shape = shape;
   state.reportFirstFrame = std::getenv("KORVELL_REPORT_FIRST_FRAME") != nullptr;
+  // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
+  // graphics card, and starting one costs far more time and memory than the drawing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_Rect usable{0, 0, 640, 480};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -106,64 +154,35 @@ bool OpenWindow(PixelShape shape, std::string& why) {
   }
   const Size least = PictureShape(shape);
   SDL_SetWindowMinimumSize(state.window, least.width, least.height);
-
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  state.renderer = SDL_CreateRenderer(state.window, -1, 0);
-  if (state.renderer == nullptr) {
-    why = SDL_GetError();
-    CloseWindow();
-    return false;
-  }
-  state.screen = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  state.arrow = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STATIC, kArrowWidth, kArrowHeight);
-  if (state.screen == nullptr || state.arrow == nullptr) {
-    why = SDL_GetError();
-    CloseWindow();
-    return false;
-  }
-  const std::vector<uint32_t> arrow = ArrowPixels();
-  SDL_UpdateTexture(state.arrow, nullptr, arrow.data(), kArrowWidth * 4);
-  SDL_SetTextureBlendMode(state.arrow, SDL_BLENDMODE_BLEND);
   UpdateRefreshRate();
   return true;
 }
 
 void CloseWindow() {
-  if (state.arrow != nullptr) SDL_DestroyTexture(state.arrow);
-  if (state.screen != nullptr) SDL_DestroyTexture(state.screen);
-  if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+  if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
   if (state.window != nullptr) SDL_DestroyWindow(state.window);
   state = window::WindowState{};
 }
 
 bool WindowNeedsPresent() {
-  return state.exposed || state.uploadedChanges != display::state.changes ||
+  return state.exposed || state.shownChanges != display::state.changes ||
          !(state.shownArrow == CurrentArrow());
 }
 
 void PresentWindow() {
-  if (state.renderer == nullptr) return;
-  if (state.uploadedChanges != display::state.changes) UploadScreen();
-  SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(state.renderer);
-  const Rect picture = OutputPicture();
-  const SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
-  SDL_RenderCopy(state.renderer, state.screen, nullptr, &to);
-
+  if (state.window == nullptr) return;
+  SDL_Surface* target = SDL_GetWindowSurface(state.window);
+  if (target == nullptr) return;
+  SDL_Surface* drawing = DrawingSurface(target);
+  if (drawing == nullptr) return;
   const window::ArrowPlacement arrow = CurrentArrow();
-  if (arrow.shown) {
-    // The tip sits on the first output pixel of its pointer units; the arrow is as many screen
-    // pixels big as it is drawn, and is cut off at the picture's edges.
-    const Point tip = PixelOfPointerUnits(picture, arrow.x, arrow.y);
-    const SDL_Rect at{tip.x, tip.y, (kArrowWidth * picture.width + kScreenWidth / 2) / kScreenWidth,
-                      (kArrowHeight * picture.height + kScreenHeight / 2) / kScreenHeight};
-    SDL_RenderSetClipRect(state.renderer, &to);
-    SDL_RenderCopy(state.renderer, state.arrow, nullptr, &at);
-    SDL_RenderSetClipRect(state.renderer, nullptr);
-  }
-  SDL_RenderPresent(state.renderer);
+  if (SDL_MUSTLOCK(drawing) && SDL_LockSurface(drawing) != 0) return;
+  DrawPicture(drawing, arrow);
+  if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
+  if (drawing != target) SDL_BlitSurface(drawing, nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(state.window);
+
+  state.shownChanges = display::state.changes;
   state.shownArrow = arrow;
   state.exposed = false;
   if (!state.shownAny && display::state.changes != 0) {

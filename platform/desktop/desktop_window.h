@@ -7,8 +7,7 @@
 #include "platform/desktop/view_transform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform::desktop {
 
@@ -19,7 +18,8 @@ void CloseWindow();
 
 // The screen, the arrow or the window differs from what was last shown.
 bool WindowNeedsPresent();
-// Shows the screen and the arrow now.
+// Shows the screen and the arrow now. The picture is scaled here, by the view transform itself, so
+// that the pointer units of every window pixel are those of the screen pixel drawn there.
 void PresentWindow();
 // The window's contents were lost or its size changed: show them again.
 void WindowExposed();
@@ -47,16 +47,14 @@ struct ArrowPlacement {
 
 struct WindowState {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;
-  SDL_Texture* arrow = nullptr;
+  SDL_Surface* canvas = nullptr;  // for a window whose pixels are not 32 bits
   PixelShape shape = PixelShape::Tall;
   bool fullScreen = false;
   bool mouseOverPicture = false;
   bool cursorHidden = false;
-  bool exposed = true;                      // the contents must be shown again
-  bool shownAny = false;                    // a picture of the game has been shown
-  uint64_t uploadedChanges = ~uint64_t{0};  // the display's change count in the screen texture
+  bool exposed = true;                   // the contents must be shown again
+  bool shownAny = false;                 // a picture of the game has been shown
+  uint64_t shownChanges = ~uint64_t{0};  // the display's change count last shown
   ArrowPlacement shownArrow;
   double refreshSeconds = 1.0 / 60;
   bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown

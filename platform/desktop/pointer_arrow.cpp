@@ -6,7 +6,7 @@
 namespace platform::desktop {
 
 namespace {
-// 'X' outline, '#' fill, '.' transparent.
+// 'X' outline, '#' fill, '.' clear.
 constexpr std::array<std::string_view, kArrowHeight> kArrow = {
     "X.......",  //
     "XX......",  //
@@ -23,15 +23,12 @@ constexpr std::array<std::string_view, kArrowHeight> kArrow = {
 };
 }  // namespace
 
-std::vector<uint32_t> ArrowPixels() {
-  std::vector<uint32_t> pixels;
-  pixels.reserve(kArrowWidth * kArrowHeight);
-  for (std::string_view row : kArrow) {
-    for (char c : row) {
-      pixels.push_back(c == 'X' ? 0xFF000000u : c == '#' ? 0xFFFFFFFFu : 0x00000000u);
-    }
+ArrowCell ArrowAt(int column, int row) {
+  if (column < 0 || row < 0 || column >= kArrowWidth || row >= kArrowHeight) {
+    return ArrowCell::Clear;
   }
-  return pixels;
+  const char c = kArrow[row][column];
+  return c == 'X' ? ArrowCell::Outline : c == '#' ? ArrowCell::Fill : ArrowCell::Clear;
 }
 
 }  // namespace platform::desktop

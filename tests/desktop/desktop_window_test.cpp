@@ -54,6 +54,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   std::vector<std::string> env(extraEnv);
@@ -160,6 +161,7 @@ class DesktopWindow : public testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen =
@@ -185,6 +187,9 @@ class DesktopWindow : public testing::Test {
     display_ = ":" + number;
     ::setenv("DISPLAY", display_.c_str(), 1);
     x_ = XOpenDisplay(display_.c_str());
+    // A request on a window that went away or changed is an empty capture, not the end of the
+    // test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     return x_ != nullptr;
   }
 
@@ -268,6 +273,7 @@ class DesktopWindow : public testing::Test {
     XWindowAttributes a{};
     XGetWindowAttributes(x_, w, &a);
     Image image;
+    XSync(x_, False);
     XImage* x = XGetImage(x_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
     if (x == nullptr) return image;
     image.width = a.width;
@@ -389,6 +395,25 @@ INSTANTIATE_TEST_SUITE_P(
                   PixelShape::Square,
                   {1280, 800}}),
     [](const testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+
+TEST_F(DesktopWindow, AResizedWindowShowsBlackBarsAndClicksLandThroughTheNewScale) {
+  const Image start = HeadlessScreen("");
+  const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+
+  // Wider than the shape: bars left and right; then taller: bars above and below.
+  for (const Size size : {Size{1100, 700}, Size{900, 900}}) {
+    Xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(size.width),
+             std::to_string(size.height)});
+    const Comparison seen = WaitForScreen(start);
+    EXPECT_EQ(seen.mismatches, 0) << size.width << "x" << size.height << ": " << seen.first;
+  }
+  ClickAt(58, 183);  // card 3's on/off button
+  MoveOutOfTheWindow();
+  const Comparison seen = WaitForScreen(switchedOn);
+  EXPECT_EQ(seen.mismatches, 0) << seen.first;
+}
 
 TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney) {
   const Image start = HeadlessScreen("");
