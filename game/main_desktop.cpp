@@ -5,6 +5,8 @@
 // The game folder is the current directory unless --dir names another. The picture keeps the 4:3
 // shape of the displays the game was made for; --square-pixels (or KORVELL_SQUARE_PIXELS=1 in the
 // environment) shows square pixels instead. Alt+Enter and F11 switch full screen on and off.
+// KORVELL_REPORT_FIRST_FRAME=1 writes the time the first picture is shown to standard error, for
+// the benchmark.
 //
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
 // dialog and on standard error) or no window can be opened, 2 for a bad command line.
