@@ -40,7 +40,7 @@ class CountingBackend final : public platform::Backend {
     if (seen_ == 0 && atFirstPoll_ != nullptr) atFirstPoll_();
     if (++seen_ > polls_) throw platform::ProgramEnded{};
   }
-  void Frame() override {}
+  void Frame(platform::AnimationStep) override {}
   void MusicStarted(std::string_view) override {}
   void Tone(double, double) override {}
   double SecondsSinceMidnight() override { return 1000; }

@@ -18,7 +18,7 @@ namespace {
 class FirstPollEnds final : public platform::Backend {
  public:
   void Poll() override { throw platform::ProgramEnded{}; }
-  void Frame() override {}
+  void Frame(platform::AnimationStep) override {}
   void MusicStarted(std::string_view) override {}
   void Tone(double, double) override {}
   double SecondsSinceMidnight() override { return 0; }

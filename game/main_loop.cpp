@@ -86,7 +86,7 @@ void WinFlash() {
                            platform::LineKind::Box);
       }
     }
-    platform::AnimationFrame();
+    platform::AnimationFrame(platform::AnimationStep::WinFrame);
   } while (!(game.WinFlashStep > 9));
   game.WinFlashStep = 0;
 }

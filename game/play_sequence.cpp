@@ -68,7 +68,7 @@ void PlaySequence() {
     const std::string ball = "ball" + digit + ".but";
     for (int s = 1; s <= 240 - 21 * i; s += 7) {
       graphics::WP(245 - s, kBallY, ball);
-      platform::AnimationFrame();
+      platform::AnimationFrame(platform::AnimationStep::BallStep);
     }
     for (int k = 1; k <= 4; ++k) {
       if (game.CardDigit[DigitIndex(k, i)] == game.DrawnDigit[i]) {

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// The two animations of the game, which run at different paces.
+enum class AnimationStep { BallStep, WinFrame };
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -20,7 +23,7 @@ class Backend {
 
   // The program finished one step of an animation (a ball step, a win frame): show it and keep
   // the pace of the animation.
-  virtual void Frame() = 0;
+  virtual void Frame(AnimationStep step) = 0;
 
   // A music string begins (the notes follow through Tone).
   virtual void MusicStarted(std::string_view text) = 0;
@@ -36,7 +39,7 @@ class Backend {
 };
 
 // The program finished one step of an animation; the backend shows it at its pace.
-void AnimationFrame();
+void AnimationFrame(AnimationStep step);
 
 // Picks the backend for the run; the core keeps a reference, so it must outlive the run.
 void UseBackend(Backend& backend);

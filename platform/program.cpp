@@ -25,8 +25,8 @@ Backend& CurrentBackend() {
   return *backend;
 }
 
-void AnimationFrame() {
-  CurrentBackend().Frame();
+void AnimationFrame(AnimationStep step) {
+  CurrentBackend().Frame(step);
 }
 
 void EndProgram() {

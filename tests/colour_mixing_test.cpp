@@ -133,7 +133,7 @@ class HookedBackend final : public platform::Backend {
     beforePoll_(++polls_);
     inner_.Poll();
   }
-  void Frame() override { inner_.Frame(); }
+  void Frame(platform::AnimationStep step) override { inner_.Frame(step); }
   void MusicStarted(std::string_view text) override { inner_.MusicStarted(text); }
   void Tone(double frequency, double seconds) override { inner_.Tone(frequency, seconds); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }

@@ -16,7 +16,8 @@ using korvell::game;
 class FrameRecorder final : public platform::Backend {
  public:
   void Poll() override {}
-  void Frame() override {
+  void Frame(platform::AnimationStep step) override {
+    EXPECT_EQ(step, platform::AnimationStep::WinFrame);
     std::array<std::array<int, 9>, 5> rings{};
     for (int k = 1; k <= 4; ++k) {
       const int left = k == 1 || k == 3 ? 10 : 160, top = k <= 2 ? 30 : 115;

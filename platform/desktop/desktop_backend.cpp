@@ -222,16 +222,15 @@ void DesktopBackend::Poll() {
   }
 }
 
-void DesktopBackend::Frame() {
+void DesktopBackend::Frame(AnimationStep step) {
   if (display::state.changes == state.framedChanges) return;  // nothing drawn: no pace
   state.framedChanges = display::state.changes;
-  // The game rolls the ball with the pointer hidden and draws the win frames with it shown.
-  const Clock::duration step =
-      PointerVisible() ? Clock::duration(kWinFrame) : Clock::duration(kBallStep);
+  const Clock::duration pace =
+      step == AnimationStep::WinFrame ? Clock::duration(kWinFrame) : Clock::duration(kBallStep);
   const Clock::time_point now = Clock::now();
   // After a pause the animation starts afresh instead of catching up.
-  if (now - state.lastFrame > step) state.lastFrame = now - step;
-  state.lastFrame += step;
+  if (now - state.lastFrame > pace) state.lastFrame = now - pace;
+  state.lastFrame += pace;
   WaitUntil(state.lastFrame);
 }
 

@@ -23,7 +23,7 @@ void StopDesktop();
 class DesktopBackend final : public Backend {
  public:
   void Poll() override;
-  void Frame() override;
+  void Frame(AnimationStep step) override;
   void MusicStarted(std::string_view) override {}
   void Tone(double frequency, double seconds) override;
   double SecondsSinceMidnight() override;

@@ -30,7 +30,7 @@ class HeadlessBackend final : public Backend {
                   std::string startDirectory);
 
   void Poll() override;
-  void Frame() override {}
+  void Frame(AnimationStep) override {}
   void MusicStarted(std::string_view text) override;
   void Tone(double frequency, double seconds) override;
   double SecondsSinceMidnight() override;
