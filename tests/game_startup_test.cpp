@@ -1,6 +1,8 @@
 // Start-up and the main loop's regions, end to end on the headless game.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/game_state.h"
 #include "platform/clock_random.h"
 #include "tests/support/game_fixture.h"
@@ -254,6 +256,18 @@ TEST(MainLoop, ARestartReadsEverythingBack) {
   WriteMoneyRecord(fresh.State(), 3, Cents(50));
   ASSERT_EQ(fresh.Run("screenshot start.png\n").exitStatus, 0);
   EXPECT_EQ(g.Screenshot("restarted.png").rgb, fresh.Screenshot("start.png").rgb);
+}
+
+TEST(MainLoop, ARestartNeverRunsAProgramFileOfTheGameFolder) {
+  GameFolder g;
+  const fs::path marker = g.shots.Path() / "ran";
+  const fs::path program = g.dir.Path() / "KORVELL.exe";
+  std::ofstream(program) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+  fs::permissions(program, fs::perms::owner_all);
+  const auto r = g.Run(std::string(kClickPayoffs) + "pass\nkey esc\npass\nscreenshot main.png\n");
+  ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_TRUE(fs::exists(g.Shot("main.png")));  // the game itself started again
+  EXPECT_FALSE(fs::exists(marker));
 }
 
 }  // namespace
