@@ -19,14 +19,14 @@ using namespace testing_support;
 using fontb::toolbox;
 using Bytes = std::vector<uint8_t>;
 
-FixtureFontSpec Spec(const std::string& face, uint16_t height) {
-  FixtureFontSpec spec;
-  spec.face = face;
-  spec.pixelHeight = height;
-  return spec;
+FixtureFontDesign Design(const std::string& face, uint16_t height) {
+  FixtureFontDesign design;
+  design.face = face;
+  design.pixelHeight = height;
+  return design;
 }
 
-const std::vector<FixtureFontSpec> kTwo = {Spec("First", 8), Spec("Second", 10)};
+const std::vector<FixtureFontDesign> kTwo = {Design("First", 8), Design("Second", 10)};
 
 std::size_t Resource(const Bytes& b, std::size_t k) {
   return ResourceStart(b, k);

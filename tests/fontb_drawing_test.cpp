@@ -13,19 +13,19 @@ namespace {
 using namespace testing_support;
 using fontb::toolbox;
 
-FixtureFontSpec Latin(uint16_t height) {
-  FixtureFontSpec spec;
-  spec.face = "Latin";
-  spec.pixelHeight = height;
-  spec.firstChar = 32;
-  spec.lastChar = 255;
-  spec.defaultChar = '_';
-  return spec;
+FixtureFontDesign Latin(uint16_t height) {
+  FixtureFontDesign design;
+  design.face = "Latin";
+  design.pixelHeight = height;
+  design.firstChar = 32;
+  design.lastChar = 255;
+  design.defaultChar = '_';
+  return design;
 }
 
 class Drawing : public FontToolboxTest {
  protected:
-  void Load(const std::vector<FixtureFontSpec>& fonts, const std::string& requests = "N1") {
+  void Load(const std::vector<FixtureFontDesign>& fonts, const std::string& requests = "N1") {
     Write("lib.fon", FixtureLibrary(fonts));
     ASSERT_GT(fontb::AddFontsFromFile("lib.fon"), 0);
     ASSERT_GT(fontb::LoadFontsBySpec(requests), 0);
@@ -37,12 +37,12 @@ class Drawing : public FontToolboxTest {
     return fontb::DrawFontText(x, y, text);
   }
   // The screen must show exactly the glyphs of the text from (x, y) in a direction's steps.
-  void ExpectGlyphs(const FixtureFontSpec& spec, const std::vector<int>& codes, int x, int y,
+  void ExpectGlyphs(const FixtureFontDesign& design, const std::vector<int>& codes, int x, int y,
                     int sx, int sy, int rx, int ry, uint8_t colour) {
     std::vector<uint8_t> expected(platform::kScreenWidth * platform::kScreenHeight, 0);
     for (int code : codes) {
-      const int w = FixtureGlyphWidth(spec, code);
-      for (int r = 0; r < spec.pixelHeight; ++r) {
+      const int w = FixtureGlyphWidth(design, code);
+      for (int r = 0; r < design.pixelHeight; ++r) {
         for (int j = 0; j < w; ++j) {
           const int px = x + j * sx + r * rx, py = y + j * sy + r * ry;
           if (px < 0 || py < 0 || px >= platform::kScreenWidth || py >= platform::kScreenHeight) {
@@ -63,16 +63,16 @@ class Drawing : public FontToolboxTest {
 };
 
 TEST_F(Drawing, TheNextGlyphStartsWhereTheLastEndsAndThePenComesBackMoved) {
-  const auto spec = Latin(9);
-  Load({spec});
+  const auto design = Latin(9);
+  Load({design});
   fontb::SetFontColour(12);
   float x = 40, y = 50;
-  const int wA = FixtureGlyphWidth(spec, 'A'), wB = FixtureGlyphWidth(spec, 'B');
+  const int wA = FixtureGlyphWidth(design, 'A'), wB = FixtureGlyphWidth(design, 'B');
   platform::ClearScreen();
   EXPECT_EQ(fontb::DrawFontText(x, y, "AB"), wA + wB);
   EXPECT_FLOAT_EQ(x, 40.0f + wA + wB);
   EXPECT_FLOAT_EQ(y, 50.0f);
-  ExpectGlyphs(spec, {'A', 'B'}, 40, 50, 1, 0, 0, 1, 12);
+  ExpectGlyphs(design, {'A', 'B'}, 40, 50, 1, 0, 0, 1, 12);
   EXPECT_EQ(fontb::MeasureFontText("AB"), wA + wB);
   EXPECT_EQ(toolbox.LastFontError, 0);
 }
@@ -89,15 +89,15 @@ void PrintTo(const DirectionCase& c, std::ostream* os) {
 class Directions : public Drawing, public ::testing::WithParamInterface<DirectionCase> {};
 
 TEST_P(Directions, TurnEveryGlyphAroundTheStartPoint) {
-  const auto spec = Latin(7);
-  Load({spec});
+  const auto design = Latin(7);
+  Load({design});
   const auto c = GetParam();
   fontb::SetFontDirection(c.direction);
   fontb::SetFontColour(9);
   float x = 160, y = 100;
   platform::ClearScreen();
   const int width = fontb::DrawFontText(x, y, "Korvell");
-  ExpectGlyphs(spec, {'K', 'o', 'r', 'v', 'e', 'l', 'l'}, 160, 100, c.sx, c.sy, c.rx, c.ry, 9);
+  ExpectGlyphs(design, {'K', 'o', 'r', 'v', 'e', 'l', 'l'}, 160, 100, c.sx, c.sy, c.rx, c.ry, 9);
   EXPECT_FLOAT_EQ(x, 160.0f + width * c.sx);
   EXPECT_FLOAT_EQ(y, 100.0f + width * c.sy);
 }
@@ -132,8 +132,8 @@ TEST_F(Drawing, DirectionTwoIsDirectionZeroTurnedHalfWayAroundTheStart) {
 }
 
 TEST_F(Drawing, HighCodesAreMappedToTheFontsOwnCharactersUnlessTheMappingIsOff) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   fontb::SetFontColour(7);
   struct {
     unsigned char code;
@@ -142,37 +142,37 @@ TEST_F(Drawing, HighCodesAreMappedToTheFontsOwnCharactersUnlessTheMappingIsOff) 
                {0xB0, '_'},  {0xDF, '_'},  {0xE1, 0xDF}, {0xFC, 'n'}, {0xFD, 0xB2}, {0xFF, '_'}};
   for (const auto& row : table) {
     Draw(10, 10, std::string(1, static_cast<char>(row.code)));
-    ExpectGlyphs(spec, {row.drawnAs}, 10, 10, 1, 0, 0, 1, 7);
+    ExpectGlyphs(design, {row.drawnAs}, 10, 10, 1, 0, 0, 1, 7);
   }
   fontb::SetFontCharMapping(1);
   Draw(10, 10, "\x80\xB0");
-  ExpectGlyphs(spec, {0x80, 0xB0}, 10, 10, 1, 0, 0, 1, 7);
+  ExpectGlyphs(design, {0x80, 0xB0}, 10, 10, 1, 0, 0, 1, 7);
   fontb::SetFontCharMapping(0);
   Draw(10, 10, "\x80");
-  ExpectGlyphs(spec, {0xC7}, 10, 10, 1, 0, 0, 1, 7);
+  ExpectGlyphs(design, {0xC7}, 10, 10, 1, 0, 0, 1, 7);
 }
 
 TEST_F(Drawing, CodesOutsideTheFontAreItsDefaultCharacter) {
-  FixtureFontSpec spec = Latin(8);
-  spec.firstChar = 40;
-  spec.lastChar = 90;
-  spec.defaultChar = 'Q';
-  Load({spec});
+  FixtureFontDesign design = Latin(8);
+  design.firstChar = 40;
+  design.lastChar = 90;
+  design.defaultChar = 'Q';
+  Load({design});
   fontb::SetFontColour(3);
   const int width = Draw(20, 30, std::string("A") + "\x05" + "z" + "\xF0");
-  ExpectGlyphs(spec, {'A', 'Q', 'Q', 'Q'}, 20, 30, 1, 0, 0, 1, 3);
-  EXPECT_EQ(width, FixtureGlyphWidth(spec, 'A') + 3 * FixtureGlyphWidth(spec, 'Q'));
+  ExpectGlyphs(design, {'A', 'Q', 'Q', 'Q'}, 20, 30, 1, 0, 0, 1, 3);
+  EXPECT_EQ(width, FixtureGlyphWidth(design, 'A') + 3 * FixtureGlyphWidth(design, 'Q'));
 }
 
 TEST_F(Drawing, ColoursAreTheAbsoluteValueAndFifteenWhenNeverSet) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   Draw(5, 5, "H");
-  ExpectGlyphs(spec, {'H'}, 5, 5, 1, 0, 0, 1, 15);
+  ExpectGlyphs(design, {'H'}, 5, 5, 1, 0, 0, 1, 15);
   fontb::SetFontColour(-71);
   EXPECT_EQ(toolbox.FontColour, 71);
   Draw(5, 5, "H");
-  ExpectGlyphs(spec, {'H'}, 5, 5, 1, 0, 0, 1, 71);
+  ExpectGlyphs(design, {'H'}, 5, 5, 1, 0, 0, 1, 71);
 }
 
 TEST_F(Drawing, AColourTheDisplayRefusesDrawsNothingAndIsRecorded) {
@@ -187,21 +187,21 @@ TEST_F(Drawing, AColourTheDisplayRefusesDrawsNothingAndIsRecorded) {
 }
 
 TEST_F(Drawing, OnlySetBitsAreDrawnAndTheRestOfTheScreenStays) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   platform::DrawLine(0, 0, 319, 199, 44, platform::LineKind::FilledBox);
   fontb::SetFontColour(2);
   float x = 30, y = 30;
   fontb::DrawFontText(x, y, "M");
   for (int r = 0; r < 8; ++r) {
-    for (int j = 0; j < FixtureGlyphWidth(spec, 'M'); ++j) {
+    for (int j = 0; j < FixtureGlyphWidth(design, 'M'); ++j) {
       EXPECT_EQ(platform::PixelAt(30 + j, 30 + r), FixtureGlyphPixel('M', j, r) ? 2 : 44);
     }
   }
 }
 
 TEST_F(Drawing, UseFontWrapsAroundTheLoadedFonts) {
-  std::vector<FixtureFontSpec> ten;
+  std::vector<FixtureFontDesign> ten;
   for (uint16_t k = 1; k <= 10; ++k) ten.push_back(Latin(static_cast<uint16_t>(5 + k)));
   Load(ten, "N1/N2/N3/N4/N5/N6/N7/N8/N9/N10");
   struct {
@@ -241,25 +241,25 @@ TEST_F(Drawing, ATextModeDrawsNothing) {
 }
 
 TEST_F(Drawing, PositionsAreRoundedToWholePixelsHalvesToEven) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   fontb::SetFontColour(1);
   Draw(10.5f, 20.5f, "T");  // 10 and 20
-  ExpectGlyphs(spec, {'T'}, 10, 20, 1, 0, 0, 1, 1);
+  ExpectGlyphs(design, {'T'}, 10, 20, 1, 0, 0, 1, 1);
   Draw(11.5f, 21.6f, "T");  // 12 and 22
-  ExpectGlyphs(spec, {'T'}, 12, 22, 1, 0, 0, 1, 1);
+  ExpectGlyphs(design, {'T'}, 12, 22, 1, 0, 0, 1, 1);
 }
 
 TEST_F(Drawing, ALogicalWindowMapsItsCornersOntoTheScreensCorners) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   fontb::SetFontColour(6);
   // The screen kind: y grows downwards, (0, 0)–(3190, 1990) stretched onto (0, 0)–(319, 199).
   fontb::SetFontWindow(0, 0, 3190, 1990, true);
   float x = 1000, y = 500;
   platform::ClearScreen();
   const int width = fontb::DrawFontText(x, y, "W");
-  ExpectGlyphs(spec, {'W'}, 100, 50, 1, 0, 0, 1, 6);
+  ExpectGlyphs(design, {'W'}, 100, 50, 1, 0, 0, 1, 6);
   EXPECT_FLOAT_EQ(x, 1000.0f + 10.0f * width);
   EXPECT_FLOAT_EQ(y, 500.0f);
   // The other kind: y grows upwards from the bottom line.
@@ -268,18 +268,18 @@ TEST_F(Drawing, ALogicalWindowMapsItsCornersOntoTheScreensCorners) {
   y = 199;
   platform::ClearScreen();
   fontb::DrawFontText(x, y, "W");
-  ExpectGlyphs(spec, {'W'}, 0, 0, 1, 0, 0, 1, 6);
+  ExpectGlyphs(design, {'W'}, 0, 0, 1, 0, 0, 1, 6);
   // A window with no area is none: positions are pixels.
   fontb::SetFontWindow(5, 5, 5, 100, true);
   x = 30;
   y = 40;
   platform::ClearScreen();
   fontb::DrawFontText(x, y, "W");
-  ExpectGlyphs(spec, {'W'}, 30, 40, 1, 0, 0, 1, 6);
+  ExpectGlyphs(design, {'W'}, 30, 40, 1, 0, 0, 1, 6);
 }
 
 TEST_F(Drawing, QueryCurrentFontTellsTheHeaderOfTheFontInUse) {
-  FixtureFontSpec fixed = Latin(11);
+  FixtureFontDesign fixed = Latin(11);
   fixed.pixelWidth = 7;
   fixed.points = 9;
   fixed.face = "Fixed Face";
@@ -298,21 +298,21 @@ TEST_F(Drawing, QueryCurrentFontTellsTheHeaderOfTheFontInUse) {
 }
 
 TEST_F(Drawing, AMemoryFontDrawsFromItsImage) {
-  const auto spec = Latin(6);
-  const auto image = FixtureResource(spec);
+  const auto design = Latin(6);
+  const auto image = FixtureResource(design);
   ASSERT_EQ(fontb::AddFontFromMemory(image), 1);
   ASSERT_EQ(fontb::LoadFontsBySpec("R"), 1);
   fontb::SetFontColour(8);
   Draw(50, 60, "Mem");
-  ExpectGlyphs(spec, {'M', 'e', 'm'}, 50, 60, 1, 0, 0, 1, 8);
+  ExpectGlyphs(design, {'M', 'e', 'm'}, 50, 60, 1, 0, 0, 1, 8);
 }
 
 TEST_F(Drawing, GlyphsPartlyOffTheScreenAreClipped) {
-  const auto spec = Latin(8);
-  Load({spec});
+  const auto design = Latin(8);
+  Load({design});
   fontb::SetFontColour(4);
   Draw(-2, 195, "WW");
-  ExpectGlyphs(spec, {'W', 'W'}, -2, 195, 1, 0, 0, 1, 4);
+  ExpectGlyphs(design, {'W', 'W'}, -2, 195, 1, 0, 0, 1, 4);
   Draw(-10000, -10000, "WW");
   EXPECT_EQ(CountLit(), 0);
 }

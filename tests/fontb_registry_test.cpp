@@ -20,11 +20,11 @@ std::string Trim(const std::array<char, N>& field) {
   return Trim(std::string_view(field.data(), N));
 }
 
-FixtureFontSpec Face(const std::string& name, uint16_t height) {
-  FixtureFontSpec spec;
-  spec.face = name;
-  spec.pixelHeight = height;
-  return spec;
+FixtureFontDesign Face(const std::string& name, uint16_t height) {
+  FixtureFontDesign design;
+  design.face = name;
+  design.pixelHeight = height;
+  return design;
 }
 
 class Registry : public FontToolboxTest {};
@@ -38,7 +38,7 @@ TEST_F(Registry, TablesStartAtTenAndTenBeforeAnyCapacityIsSet) {
 }
 
 TEST_F(Registry, EveryRasterFontOfTheFileIsRegisteredInFileOrderAndVectorFontsAreSkipped) {
-  FixtureFontSpec vector = Face("Vector", 9);
+  FixtureFontDesign vector = Face("Vector", 9);
   vector.type = 1;
   Write("lib.fon", FixtureLibrary({Face("First", 8), vector, Face("Second", 12)}));
   EXPECT_EQ(fontb::AddFontsFromFile("lib.fon"), 2);
@@ -73,7 +73,7 @@ TEST_F(Registry, FilesThatAreNoFontLibraryAreRefusedWithTheirCode) {
 }
 
 TEST_F(Registry, AFullRegistryStopsTheWalkWithSevenAndKeepsWhatWasRegistered) {
-  std::vector<FixtureFontSpec> twelve;
+  std::vector<FixtureFontDesign> twelve;
   for (int k = 1; k <= 12; ++k) twelve.push_back(Face("F" + std::to_string(k), 8));
   Write("twelve.fon", FixtureLibrary(twelve));
   EXPECT_EQ(fontb::AddFontsFromFile("twelve.fon"), 10);
@@ -146,7 +146,7 @@ TEST_F(Registry, MemoryFontsAreRegisteredInPlaceAndChecked) {
   EXPECT_EQ(Trim(d.faceName), "Memory");
   EXPECT_EQ(Trim(d.fileName), "");
 
-  FixtureFontSpec vector = Face("Vector", 9);
+  FixtureFontDesign vector = Face("Vector", 9);
   vector.type = 1;
   const auto vectorImage = FixtureResource(vector);
   EXPECT_EQ(fontb::AddFontFromMemory(vectorImage), 0);

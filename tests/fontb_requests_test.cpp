@@ -14,19 +14,19 @@ namespace {
 using namespace testing_support;
 using fontb::toolbox;
 
-FixtureFontSpec Font(const std::string& face, uint16_t points, uint16_t height, bool fixed = false,
+FixtureFontDesign Font(const std::string& face, uint16_t points, uint16_t height, bool fixed = false,
                      uint16_t verticalResolution = 72) {
-  FixtureFontSpec spec;
-  spec.face = face;
-  spec.points = points;
-  spec.pixelHeight = height;
-  spec.pixelWidth = fixed ? 6 : 0;
-  spec.verticalResolution = verticalResolution;
-  return spec;
+  FixtureFontDesign design;
+  design.face = face;
+  design.points = points;
+  design.pixelHeight = height;
+  design.pixelWidth = fixed ? 6 : 0;
+  design.verticalResolution = verticalResolution;
+  return design;
 }
 
 // Registry fonts 1–4 of the table below.
-const std::vector<FixtureFontSpec> kFonts = {
+const std::vector<FixtureFontDesign> kFonts = {
     Font("Beta", 10, 13),              // 1: 10 pt at 96 × 72, proportional
     Font("Alpha", 8, 10),              // 2: 8 pt at 96 × 72, proportional
     Font("Gamma", 8, 16, true),        // 3: 8 pt at 96 × 72, fixed pitch
@@ -98,7 +98,7 @@ class Requests : public FontToolboxTest, public ::testing::WithParamInterface<Re
 
 TEST_P(Requests, ChooseTheirFontsAndLoadThem) {
   const RequestCase& c = GetParam();
-  Write("lib.fon", FixtureLibrary(std::vector<FixtureFontSpec>(kFonts.begin(),
+  Write("lib.fon", FixtureLibrary(std::vector<FixtureFontDesign>(kFonts.begin(),
                                                                kFonts.begin() + c.registered)));
   ASSERT_EQ(fontb::AddFontsFromFile("lib.fon"), c.registered);
   const int16_t loaded = fontb::LoadFontsBySpec(c.text);

@@ -18,15 +18,15 @@ namespace {
 using namespace testing_support;
 using graphics::PFNTS;
 
-FixtureFontSpec Tall(uint16_t height) {
-  FixtureFontSpec spec;
-  spec.face = "H" + std::to_string(height);
-  spec.pixelHeight = height;
-  return spec;
+FixtureFontDesign Tall(uint16_t height) {
+  FixtureFontDesign design;
+  design.face = "H" + std::to_string(height);
+  design.pixelHeight = height;
+  return design;
 }
 
-std::vector<FixtureFontSpec> Heights(int count) {
-  std::vector<FixtureFontSpec> fonts;
+std::vector<FixtureFontDesign> Heights(int count) {
+  std::vector<FixtureFontDesign> fonts;
   for (int k = 1; k <= count; ++k) fonts.push_back(Tall(static_cast<uint16_t>(4 + k)));
   return fonts;
 }
@@ -82,8 +82,8 @@ TEST_F(Pfnts, ColourIsTheAbsoluteValueAndTheEmptyTextDrawsNothing) {
 }
 
 TEST_F(Pfnts, DrawsLikeTheToolboxDrivenByHand) {
-  const auto spec = Tall(9);
-  Write("lib.fon", FixtureLibrary({Tall(7), spec}));
+  const auto design = Tall(9);
+  Write("lib.fon", FixtureLibrary({Tall(7), design}));
   PFNTS(33, 77, 2, 13, "Korvell 1.25");
   const std::vector<uint8_t> byPfnts(platform::display::state.pixels.begin(),
                                      platform::display::state.pixels.end());
@@ -143,7 +143,7 @@ struct Unusable {
 TEST_F(Pfnts, AFolderWithoutAUsableFontLibraryIsAnIllegalFunctionCall) {
   EXPECT_EQ(ErrorNumberOf([] { PFNTS(1, 20, 1, 15, "A"); }), platform::kIllegalFunctionCall);
 
-  FixtureFontSpec vector = Tall(8);
+  FixtureFontDesign vector = Tall(8);
   vector.type = 1;
   const std::string text = "FONTS=Helv, Tms Rmn, Courier and more fonts in this list\n";
   const Unusable libraries[] = {

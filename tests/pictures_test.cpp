@@ -17,7 +17,7 @@ namespace {
 
 using platform::PixelAt;
 using testing_support::PatternPicture;
-using testing_support::PictureSpec;
+using testing_support::PictureDesign;
 using testing_support::TempFolder;
 
 constexpr int kW = platform::kScreenWidth, kH = platform::kScreenHeight;
@@ -35,8 +35,8 @@ class PictureTest : public ::testing::Test {
     testing_support::WriteFileBytes(folder_.Path() / name, bytes);
     platform::SetGameFolder(folder_.Path().string());  // a fresh listing of the folder
   }
-  void Write(const std::string& name, const PictureSpec& spec) {
-    Write(name, testing_support::PictureFileBytes(spec));
+  void Write(const std::string& name, const PictureDesign& design) {
+    Write(name, testing_support::PictureFileBytes(design));
   }
 
   static void FillScreen(int attribute) {
@@ -171,10 +171,10 @@ TEST_F(PictureTest, LoadSegmentAndOffsetDoNotMatter) {
   const std::pair<uint16_t, uint16_t> headers[] = {
       {0, 0}, {0xA000, 0}, {0xFFFF, 0xFFFF}, {7, 0x1234}};
   for (auto [segment, offset] : headers) {
-    PictureSpec spec = PatternPicture(21, 17);
-    spec.segment = segment;
-    spec.offset = offset;
-    Write("pic.but", spec);
+    PictureDesign design = PatternPicture(21, 17);
+    design.segment = segment;
+    design.offset = offset;
+    Write("pic.but", design);
     platform::ClearScreen();
     graphics::WP(40, 50, "pic.but");
     if (first.empty()) first = Screen();
@@ -254,8 +254,8 @@ TEST_F(PictureTest, WPWithALargerPictureCombinesItsOverhangWithTheScreen) {
 }
 
 TEST_F(PictureTest, BytesAfterTheImageAreIgnored) {
-  PictureSpec plain = PatternPicture(21, 17);
-  PictureSpec padded = plain;
+  PictureDesign plain = PatternPicture(21, 17);
+  PictureDesign padded = plain;
   padded.extra.assign(500, 0xEE);  // within L, after the pixels
   std::vector<uint8_t> trailing = testing_support::PictureFileBytes(plain);
   trailing.insert(trailing.end(), 300, 0xDD);  // after 7 + L
@@ -272,9 +272,9 @@ TEST_F(PictureTest, BytesAfterTheImageAreIgnored) {
 }
 
 TEST_F(PictureTest, ImageBytesBeyondTheBufferAreDroppedWhenTheImageFits) {
-  PictureSpec spec = PatternPicture(10, 10);
-  spec.extra.assign(900, 0xEE);  // L = 1004
-  Write("long.but", spec);
+  PictureDesign design = PatternPicture(10, 10);
+  design.extra.assign(900, 0xEE);  // L = 1004
+  Write("long.but", design);
   // A 200-byte buffer inside a larger block: nothing past it may change.
   std::vector<uint8_t> block(400, 0xC3);
   std::span<uint8_t> buffer(block.data(), 200);
@@ -285,8 +285,8 @@ TEST_F(PictureTest, ImageBytesBeyondTheBufferAreDroppedWhenTheImageFits) {
   EXPECT_EQ(block[199], 0xEE);
 
   // The helpers' own buffers: a picture with a long tail still draws.
-  spec.extra.assign(60000, 0xEE);
-  Write("long.but", spec);
+  design.extra.assign(60000, 0xEE);
+  Write("long.but", design);
   graphics::WP(5, 5, "long.but");
   EXPECT_EQ(PixelAt(5, 5), 2);
   EXPECT_EQ(PixelAt(14, 14), 1 + (1 + 9 + 27) % 255);
@@ -320,7 +320,7 @@ TEST_F(PictureTest, MalformedFilesAreBadFileMode) {
   std::vector<uint8_t> zeroMarker = good;
   zeroMarker[0] = 0;
   std::vector<uint8_t> cutShort(good.begin(), good.end() - 1);
-  PictureSpec overlong = PatternPicture(21, 17);
+  PictureDesign overlong = PatternPicture(21, 17);
   overlong.lengthField = 4 + 21 * 17 + 100;
   const std::vector<BadFile> files = {
       {"wrong marker", wrongMarker},
@@ -351,10 +351,10 @@ TEST_F(PictureTest, ImagesThatCannotFitTheirBufferAreBadFileMode) {
       {4900, 55, 90, false},  {4900, 16, 306, true},    {4900, 1, 4897, false},
   };
   for (const Case& c : cases) {
-    PictureSpec spec;
-    spec.width = c.width;
-    spec.height = c.height;
-    Write("big.pic", spec);
+    PictureDesign design;
+    design.width = c.width;
+    design.height = c.height;
+    Write("big.pic", design);
     std::vector<uint8_t> buffer(static_cast<std::size_t>(c.capacity), 0);
     const Failure f = FailureOf([&buffer] { graphics::LoadPictureFile("big.pic", buffer); });
     EXPECT_EQ(f.number, c.fits ? 0 : int{platform::kBadFileMode})

@@ -8,34 +8,34 @@
 
 namespace testing_support {
 
-int FixtureGlyphWidth(const FixtureFontSpec& spec, int code) {
-  return spec.pixelWidth != 0 ? spec.pixelWidth : 3 + code % 4;
+int FixtureGlyphWidth(const FixtureFontDesign& design, int code) {
+  return design.pixelWidth != 0 ? design.pixelWidth : 3 + code % 4;
 }
 
 bool FixtureGlyphPixel(int code, int column, int row) {
   return row == 0 || column == 0 || (column + row + code) % 4 == 0;
 }
 
-assets::RasterFont FixtureFont(const FixtureFontSpec& spec) {
+assets::RasterFont FixtureFont(const FixtureFontDesign& design) {
   assets::RasterFont font;
-  font.faceName = spec.face;
+  font.faceName = design.face;
   font.copyright = "Test fixture";
-  font.type = spec.type;
-  font.points = spec.points;
-  font.horizontalResolution = spec.horizontalResolution;
-  font.verticalResolution = spec.verticalResolution;
-  font.ascent = static_cast<uint16_t>(spec.pixelHeight - 2);
-  font.pixelWidth = spec.pixelWidth;
-  font.pixelHeight = spec.pixelHeight;
-  font.pitchAndFamily = spec.pixelWidth != 0 ? 0x30 : 0x21;
-  font.firstChar = spec.firstChar;
-  font.lastChar = spec.lastChar;
-  font.defaultChar = static_cast<uint8_t>(spec.defaultChar - spec.firstChar);
+  font.type = design.type;
+  font.points = design.points;
+  font.horizontalResolution = design.horizontalResolution;
+  font.verticalResolution = design.verticalResolution;
+  font.ascent = static_cast<uint16_t>(design.pixelHeight - 2);
+  font.pixelWidth = design.pixelWidth;
+  font.pixelHeight = design.pixelHeight;
+  font.pitchAndFamily = design.pixelWidth != 0 ? 0x30 : 0x21;
+  font.firstChar = design.firstChar;
+  font.lastChar = design.lastChar;
+  font.defaultChar = static_cast<uint8_t>(design.defaultChar - design.firstChar);
   font.breakChar = 0;
-  for (int code = spec.firstChar; code <= spec.lastChar; ++code) {
+  for (int code = design.firstChar; code <= design.lastChar; ++code) {
     assets::Glyph g;
-    g.width = FixtureGlyphWidth(spec, code);
-    for (int r = 0; r < spec.pixelHeight; ++r) {
+    g.width = FixtureGlyphWidth(design, code);
+    for (int r = 0; r < design.pixelHeight; ++r) {
       for (int j = 0; j < g.width; ++j) g.pixels.push_back(FixtureGlyphPixel(code, j, r) ? 1 : 0);
     }
     font.glyphs.push_back(std::move(g));
@@ -43,11 +43,11 @@ assets::RasterFont FixtureFont(const FixtureFontSpec& spec) {
   return font;
 }
 
-std::vector<uint8_t> FixtureResource(const FixtureFontSpec& spec) {
-  return assets::FontResource(FixtureFont(spec));
+std::vector<uint8_t> FixtureResource(const FixtureFontDesign& design) {
+  return assets::FontResource(FixtureFont(design));
 }
 
-std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontSpec>& fonts) {
+std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontDesign>& fonts) {
   std::vector<std::vector<uint8_t>> resources;
   for (const auto& f : fonts) resources.push_back(FixtureResource(f));
   return assets::FontLibrary(resources, "FIXTURE", "FONTRES 133,96,72 : Fixture");

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-struct FixtureFontSpec {
+struct FixtureFontDesign {
   std::string face = "Fixture";
   uint16_t points = 10, pixelHeight = 8;
   uint16_t horizontalResolution = 96, verticalResolution = 72;
@@ -25,13 +25,13 @@ struct FixtureFontSpec {
 
 // A fixture glyph: 3 to 6 columns wide (or the fixed pitch), its top row and left column set and
 // a diagonal pattern that differs from code to code, so that position, turn and glyph all show.
-int FixtureGlyphWidth(const FixtureFontSpec& spec, int code);
+int FixtureGlyphWidth(const FixtureFontDesign& design, int code);
 bool FixtureGlyphPixel(int code, int column, int row);
 
-assets::RasterFont FixtureFont(const FixtureFontSpec& spec);
-std::vector<uint8_t> FixtureResource(const FixtureFontSpec& spec);
+assets::RasterFont FixtureFont(const FixtureFontDesign& design);
+std::vector<uint8_t> FixtureResource(const FixtureFontDesign& design);
 // A library of the fonts in this order.
-std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontSpec>& fonts);
+std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontDesign>& fonts);
 
 // Where font resource k (from 0) of a library made by FixtureLibrary starts.
 std::size_t ResourceStart(const std::vector<uint8_t>& library, std::size_t k);

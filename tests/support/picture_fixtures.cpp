@@ -11,32 +11,32 @@ void PutWord(std::vector<uint8_t>& bytes, unsigned value) {
 }
 }  // namespace
 
-std::vector<uint8_t> PictureFileBytes(const PictureSpec& spec) {
+std::vector<uint8_t> PictureFileBytes(const PictureDesign& design) {
   std::vector<uint8_t> image;
-  PutWord(image, static_cast<unsigned>(spec.width * 8));
-  PutWord(image, static_cast<unsigned>(spec.height));
-  std::vector<uint8_t> pixels = spec.pixels;
-  pixels.resize(static_cast<std::size_t>(spec.width * spec.height), 0);
+  PutWord(image, static_cast<unsigned>(design.width * 8));
+  PutWord(image, static_cast<unsigned>(design.height));
+  std::vector<uint8_t> pixels = design.pixels;
+  pixels.resize(static_cast<std::size_t>(design.width * design.height), 0);
   image.insert(image.end(), pixels.begin(), pixels.end());
-  image.insert(image.end(), spec.extra.begin(), spec.extra.end());
+  image.insert(image.end(), design.extra.begin(), design.extra.end());
   std::vector<uint8_t> bytes = {0xFD};
-  PutWord(bytes, spec.segment);
-  PutWord(bytes, spec.offset);
-  PutWord(bytes, spec.lengthField >= 0 ? static_cast<unsigned>(spec.lengthField)
+  PutWord(bytes, design.segment);
+  PutWord(bytes, design.offset);
+  PutWord(bytes, design.lengthField >= 0 ? static_cast<unsigned>(design.lengthField)
                                        : static_cast<unsigned>(image.size()));
   bytes.insert(bytes.end(), image.begin(), image.end());
   return bytes;
 }
 
-PictureSpec PatternPicture(int width, int height, int seed) {
-  PictureSpec spec;
-  spec.width = width;
-  spec.height = height;
+PictureDesign PatternPicture(int width, int height, int seed) {
+  PictureDesign design;
+  design.width = width;
+  design.height = height;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x)
-      spec.pixels.push_back(static_cast<uint8_t>(1 + (seed + x + 3 * y) % 255));
+      design.pixels.push_back(static_cast<uint8_t>(1 + (seed + x + 3 * y) % 255));
   }
-  return spec;
+  return design;
 }
 
 void ScreenModel::Put(const Picture& picture, int x, int y) {

@@ -15,16 +15,16 @@ namespace testing_support {
 
 // A picture file: marker, load segment and offset, L, then the image (width × 8, height, pixels).
 // L is the image's length unless given; extra bytes go after the image within L.
-struct PictureSpec {
+struct PictureDesign {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // width × height; a shorter list is padded with zeros
   uint16_t segment = 0, offset = 0;
   int lengthField = -1;  // -1: 4 + width × height + extra bytes
   std::vector<uint8_t> extra;
 };
-std::vector<uint8_t> PictureFileBytes(const PictureSpec& spec);
+std::vector<uint8_t> PictureFileBytes(const PictureDesign& design);
 // A width × height picture whose pixel (x, y) is seed + x + 3y, never 0 (kept within 1–255).
-PictureSpec PatternPicture(int width, int height, int seed = 1);
+PictureDesign PatternPicture(int width, int height, int seed = 1);
 
 // The screen as attributes, with the pictures put onto it as the game puts them.
 struct ScreenModel {
