@@ -461,9 +461,12 @@ class WaysOut : public DesktopWindow, public testing::WithParamInterface<const c
 
 TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
   const std::string way = GetParam();
+  const Image start = HeadlessScreen("");
   const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
   ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), 30), 0.0f);  // card 3 starts off
   StartGame();
+  // Click only once the game shows its screen: a click before that may reach no window.
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
   ClickAt(58, 183);  // card 3's on/off button
   MoveOutOfTheWindow();
   const Comparison seen = WaitForScreen(switchedOn);
