@@ -14,8 +14,8 @@ namespace {
 using namespace testing_support;
 using fontb::toolbox;
 
-FixtureFontDesign Font(const std::string& face, uint16_t points, uint16_t height, bool fixed = false,
-                     uint16_t verticalResolution = 72) {
+FixtureFontDesign Font(const std::string& face, uint16_t points, uint16_t height,
+                       bool fixed = false, uint16_t verticalResolution = 72) {
   FixtureFontDesign design;
   design.face = face;
   design.points = points;
@@ -99,7 +99,7 @@ class Requests : public FontToolboxTest, public ::testing::WithParamInterface<Re
 TEST_P(Requests, ChooseTheirFontsAndLoadThem) {
   const RequestCase& c = GetParam();
   Write("lib.fon", FixtureLibrary(std::vector<FixtureFontDesign>(kFonts.begin(),
-                                                               kFonts.begin() + c.registered)));
+                                                                 kFonts.begin() + c.registered)));
   ASSERT_EQ(fontb::AddFontsFromFile("lib.fon"), c.registered);
   const int16_t loaded = fontb::LoadFontsBySpec(c.text);
   EXPECT_EQ(toolbox.LastFontError, c.error);

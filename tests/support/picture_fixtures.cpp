@@ -23,7 +23,7 @@ std::vector<uint8_t> PictureFileBytes(const PictureDesign& design) {
   PutWord(bytes, design.segment);
   PutWord(bytes, design.offset);
   PutWord(bytes, design.lengthField >= 0 ? static_cast<unsigned>(design.lengthField)
-                                       : static_cast<unsigned>(image.size()));
+                                         : static_cast<unsigned>(image.size()));
   bytes.insert(bytes.end(), image.begin(), image.end());
   return bytes;
 }
