@@ -1,2 +1,0 @@
-// Graphics support: text in bitmap fonts and pictures on the screen.
-#pragma once
