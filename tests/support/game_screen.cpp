@@ -3,26 +3,23 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/screenshot.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace testing_support {
-
-namespace {
-constexpr int kEditable[43] = {0,  4,  71, 21, 22, 23, 24, 25, 26, 27, 28, 31, 32, 33, 34,
-                               35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53,
-                               54, 55, 56, 57, 58, 61, 62, 63, 64, 65, 66, 67, 68};
-}  // namespace
 
 Palette PaletteOf(const fs::path& stateFile) {
   Palette palette{};
   const auto& start = platform::StartingPalette();
   for (int a = 0; a < 256; ++a)
     palette[a] = ShownColour(start[a].red, start[a].green, start[a].blue);
-  for (int i = 0; i < 43; ++i) {
-    const auto value = ReadMoneyRecord(stateFile, 32 + 4 * i).ToWhole();
-    palette[kEditable[i]] =
+  for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
+    const auto value =
+        ReadMoneyRecord(stateFile, korvell::PaletteRecord(static_cast<int>(i))).ToWhole();
+    palette[korvell::EditableAttributes[i]] =
         ShownColour(static_cast<int>(value & 63), static_cast<int>((value >> 8) & 63),
                     static_cast<int>((value >> 16) & 63));
   }
@@ -43,21 +40,11 @@ Picture ReadPicture(const fs::path& file) {
 }
 
 void WritePicture(const fs::path& file, const Picture& picture) {
-  const std::size_t length = 4 + picture.pixels.size();
-  std::vector<uint8_t> bytes;
-  bytes.reserve(7 + length);
-  auto word = [&bytes](std::size_t v) {
-    bytes.push_back(static_cast<uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-  };
-  bytes.push_back(0xFD);
-  word(0);  // load segment
-  word(0);  // load offset
-  word(length);
-  word(static_cast<std::size_t>(picture.width) * 8);
-  word(static_cast<std::size_t>(picture.height));
-  for (uint8_t p : picture.pixels) bytes.push_back(p);
-  WriteFileBytes(file, bytes);
+  PictureDesign design;
+  design.width = picture.width;
+  design.height = picture.height;
+  design.pixels = picture.pixels;
+  WriteFileBytes(file, PictureFileBytes(design));
 }
 
 int PictureMismatches(const Image& shot, int x, int y, const Picture& picture,
