@@ -41,15 +41,13 @@ Ring WinFrameRing(int card, int r) {
 
 [[noreturn]] void SaveAndEnd() {
   platform::PointerHide();
-  SaveMoneyAndFlags();
-  SaveCardDigits();
+  SaveMoneyFlagsAndDigits();
   platform::EndProgram();
 }
 
 [[noreturn]] void SaveAndShowPayoffs() {
   platform::PointerHide();
-  SaveMoneyAndFlags();
-  SaveCardDigits();
+  SaveMoneyFlagsAndDigits();
   ShowPayoffScreen();
   platform::SetCloseAction([] { platform::EndProgram(); });  // the state was saved before
   while (platform::ReadKey() != "\x1b") {

@@ -91,4 +91,11 @@ void SaveCardDigits() {
   }
 }
 
+void SaveMoneyFlagsAndDigits() {
+  platform::BeginSave();
+  SaveMoneyAndFlags();
+  SaveCardDigits();
+  platform::FinishSave();
+}
+
 }  // namespace korvell

@@ -40,5 +40,7 @@ void LoadState();
 void SaveMoneyAndFlags();
 // Records 4–27, one opening each.
 void SaveCardDigits();
+// The save of a lamp exit: SaveMoneyAndFlags, then SaveCardDigits, landing in the file as one.
+void SaveMoneyFlagsAndDigits();
 
 }  // namespace korvell

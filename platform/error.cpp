@@ -24,6 +24,8 @@ std::string_view ErrorMessage(int number) {
       return "Permission denied";
     case kPathFileAccessError:
       return "Path/File access error";
+    case kPathNotFound:
+      return "Path not found";
     default:
       return "Unprintable error";
   }

@@ -23,6 +23,7 @@ enum ErrorNumber : int {
   kBadFileName = 64,
   kPermissionDenied = 70,
   kPathFileAccessError = 75,
+  kPathNotFound = 76,
 };
 
 // The system's own message for an error number ("File not found").

@@ -19,6 +19,17 @@ namespace {
 struct OpenFile {
   int descriptor = -1;
   std::string name;
+  std::string path;
+  bool writing = false;
+  // A write opening's records, which land in the file together when it closes.
+  std::vector<uint8_t> image;
+};
+
+// A file changed by the write openings of a save in progress: its new content, and the opening
+// that keeps its lock until the save lands.
+struct PendingFile {
+  OpenFile opening;
+  mode_t mode = 0600;
 };
 
 struct FilesState {
@@ -28,6 +39,10 @@ struct FilesState {
   uint64_t listingStamp = 0;
   bool listingValid = false;
   std::map<int, OpenFile> open;
+  bool saving = false;
+  std::map<std::string, PendingFile> pending;  // by path
+  // The test hook: the failing change (counted from 1; 0 is none) and its error (0: killed).
+  int faultAt = 0, faultError = 0, changes = 0;
 };
 
 FilesState files;
@@ -69,10 +84,10 @@ uint64_t Stamp(const struct stat& s) {
 // fresh is asked for: a name that was just made may not have moved the time on yet.
 const std::vector<std::string>& Listing(bool fresh = false) {
   struct stat s {};
-  if (::stat(files.folder.c_str(), &s) != 0) {
+  if (::stat(files.folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
     files.listing.clear();
     files.listingValid = false;
-    return files.listing;
+    Fail(kPathNotFound, files.folder);
   }
   if (!fresh && files.listingValid && Stamp(s) == files.listingStamp) return files.listing;
   files.listing.clear();
@@ -102,6 +117,7 @@ std::string PathOf(std::string_view entry) {
       Fail(kDiskFull, name);
     case EACCES:
     case EPERM:
+    case EROFS:  // a write-protected medium
       Fail(kPermissionDenied, name);
     default:
       Fail(kPathFileAccessError, name);
@@ -184,15 +200,30 @@ std::optional<std::string> FirstFileMatching(std::string_view pattern) {
   return FirstMatchIn(Listing(true), pattern);
 }
 
-std::vector<uint8_t> ReadWholeFile(std::string_view name) {
-  const auto path = FindFile(name);
-  if (!path) Fail(kFileNotFound, name);
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens a file of the folder only when it is a regular file: a FIFO or a device would block or
+// never end, a folder has no bytes. Without blocking, so that a FIFO cannot hold the opening.
+int OpenRegularFile(const std::string& path, int flags, std::string_view name) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) FailFromErrno(errno, name);
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    Fail(kBadFileMode, name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Up to most bytes of the open file from offset; the descriptor is closed on a failure.
+std::vector<uint8_t> ReadBytes(int fd, std::size_t offset, std::size_t most,
+                               std::string_view name) {
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (bytes.size() < most) {
+    const std::size_t want = std::min(sizeof chunk, most - bytes.size());
+    const ssize_t n = ::pread(fd, chunk, want, static_cast<off_t>(offset + bytes.size()));
     if (n < 0) {
       const int error = errno;
       ::close(fd);
@@ -201,6 +232,20 @@ std::vector<uint8_t> ReadWholeFile(std::string_view name) {
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadWholeFile(std::string_view name) {
+  return ReadFilePart(name, 0, SIZE_MAX);
+}
+
+std::vector<uint8_t> ReadFilePart(std::string_view name, std::size_t offset, std::size_t most) {
+  const auto path = FindFile(name);
+  if (!path) Fail(kFileNotFound, name);
+  const int fd = OpenRegularFile(*path, O_RDONLY, name);
+  std::vector<uint8_t> bytes = ReadBytes(fd, offset, most, name);
   ::close(fd);
   return bytes;
 }
@@ -213,55 +258,200 @@ std::optional<FileIdentity> IdentifyFile(std::string_view name) {
   return FileIdentity{static_cast<uint64_t>(s.st_size), Stamp(s), static_cast<uint64_t>(s.st_ino)};
 }
 
+namespace {
+
+// Every call that changes a file goes through here, so that a test can fail or end the program
+// at any one of them.
+bool ChangeAllowed() {
+  ++files.changes;
+  if (files.faultAt == 0 || files.changes != files.faultAt) return true;
+  files.faultAt = 0;
+  if (files.faultError == 0) ::_exit(kKilledAtFileChange);
+  errno = files.faultError;
+  return false;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (!ChangeAllowed()) return false;
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(std::string_view name) {
+  const int dir = ::open(files.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) FailFromErrno(errno, name);
+  const bool synced = ChangeAllowed() && ::fsync(dir) == 0;
+  const int error = errno;
+  ::close(dir);
+  if (!synced) FailFromErrno(error, name);
+}
+
+// Puts the whole new content in place of the file at path: written to a fresh file of the same
+// folder, synced, renamed over the old one, then the folder synced. Whatever ends it early, the
+// old file stays whole.
+void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                 std::string_view name) {
+  const std::size_t slash = path.rfind('/');
+  std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  if (!ChangeAllowed()) FailFromErrno(errno, name);
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) FailFromErrno(errno, name);
+  bool done = ChangeAllowed() && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) &&
+              ChangeAllowed() && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done && !(ChangeAllowed() && ::rename(temporary.c_str(), path.c_str()) == 0)) {
+    done = false;
+    error = errno;
+  }
+  if (!done) {
+    ::unlink(temporary.c_str());
+    FailFromErrno(error, name);
+  }
+  SyncFolder(name);
+}
+
+void Land(OpenFile& f, mode_t mode) {
+  ReplaceFile(f.path, f.image, mode, f.name);
+}
+
+void Release(OpenFile& f) {
+  if (f.descriptor >= 0) ::close(f.descriptor);
+  f.descriptor = -1;
+}
+
+}  // namespace
+
 void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
   if (files.open.count(fileNumber) != 0) Fail(kPathFileAccessError, name);  // already open
   const auto path = FindFile(name);
   if (!path) Fail(kFileNotFound, name);
-  // A writer opens for reading too: holding its shared lock needs read access.
-  const int fd = ::open(path->c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) FailFromErrno(errno, name);
+  // A writer opens for reading too: holding its shared lock needs read access, and its records
+  // start from the file's present content.
+  const int fd = OpenRegularFile(*path, access == Access::Read ? O_RDONLY : O_RDWR, name);
   const off_t mine = access == Access::Read ? kReadingByte : kWritingByte;
   const off_t theirs = access == Access::Read ? kWritingByte : kReadingByte;
   if (LockHeldByOthers(fd, theirs) || !HoldSharedLock(fd, mine)) {
     ::close(fd);
     Fail(kPermissionDenied, name);
   }
-  files.open[fileNumber] = OpenFile{fd, std::string(name)};
+  OpenFile f{fd, std::string(name), *path, access == Access::Write, {}};
+  if (f.writing) {
+    auto it = files.pending.find(*path);
+    f.image =
+        it != files.pending.end() ? it->second.opening.image : ReadBytes(fd, 0, SIZE_MAX, name);
+  }
+  files.open[fileNumber] = std::move(f);
 }
 
 // The file of a record access and where the record starts.
-static std::pair<OpenFile&, off_t> RecordPlace(int fileNumber, int record, std::size_t valueSize) {
+static std::pair<OpenFile&, std::size_t> RecordPlace(int fileNumber, int record,
+                                                     std::size_t valueSize) {
   OpenFile& f = Opened(fileNumber);
   if (record < 1 || valueSize > static_cast<std::size_t>(kRecordLength)) {
     Fail(kIllegalFunctionCall, f.name);
   }
-  return {f, static_cast<off_t>(record - 1) * kRecordLength};
+  return {f, static_cast<std::size_t>(record - 1) * kRecordLength};
 }
 
 void GetRecord(int fileNumber, int record, std::span<uint8_t> value) {
   auto [f, offset] = RecordPlace(fileNumber, record, value.size());
-  const ssize_t n = ::pread(f.descriptor, value.data(), value.size(), offset);
+  if (f.writing) {
+    if (offset + value.size() > f.image.size()) Fail(kInputPastEnd, f.name);
+    std::copy_n(f.image.begin() + static_cast<std::ptrdiff_t>(offset), value.size(), value.begin());
+    return;
+  }
+  const ssize_t n = ::pread(f.descriptor, value.data(), value.size(), static_cast<off_t>(offset));
   if (n < 0) FailFromErrno(errno, f.name);
   if (static_cast<std::size_t>(n) != value.size()) Fail(kInputPastEnd, f.name);
 }
 
 void PutRecord(int fileNumber, int record, std::span<const uint8_t> value) {
   auto [f, offset] = RecordPlace(fileNumber, record, value.size());
-  const ssize_t n = ::pwrite(f.descriptor, value.data(), value.size(), offset);
-  if (n < 0) FailFromErrno(errno, f.name);
-  if (static_cast<std::size_t>(n) != value.size()) Fail(kDiskFull, f.name);
+  if (!f.writing) Fail(kBadFileMode, f.name);
+  if (f.image.size() < offset + value.size()) f.image.resize(offset + value.size());
+  std::copy(value.begin(), value.end(), f.image.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 void CloseFile(int fileNumber) {
   auto it = files.open.find(fileNumber);
   if (it == files.open.end()) return;
-  ::close(it->second.descriptor);
+  OpenFile f = std::move(it->second);
   files.open.erase(it);
+  if (!f.writing) {
+    Release(f);
+    return;
+  }
+  struct stat s {};
+  const mode_t mode = ::fstat(f.descriptor, &s) == 0 ? (s.st_mode & 07777) : 0600;
+  if (files.saving) {
+    // The save's first opening keeps its lock until the save lands; later ones hand over.
+    auto [p, fresh] = files.pending.try_emplace(f.path);
+    if (fresh) {
+      p->second.mode = mode;
+      p->second.opening = std::move(f);
+    } else {
+      p->second.opening.image = std::move(f.image);
+      Release(f);
+    }
+    return;
+  }
+  try {
+    Land(f, mode);
+  } catch (...) {
+    Release(f);
+    throw;
+  }
+  Release(f);
 }
 
 void CloseAllFiles() {
-  for (auto& [number, f] : files.open) ::close(f.descriptor);
+  // Unfinished writes are dropped: the file keeps what it held.
+  for (auto& [number, f] : files.open) Release(f);
   files.open.clear();
+  for (auto& [path, p] : files.pending) Release(p.opening);
+  files.pending.clear();
+  files.saving = false;
+}
+
+void BeginSave() {
+  files.saving = true;
+}
+
+void FinishSave() {
+  files.saving = false;
+  auto pending = std::move(files.pending);
+  files.pending.clear();
+  try {
+    for (auto& [path, p] : pending) Land(p.opening, p.mode);
+  } catch (...) {
+    for (auto& [path, p] : pending) Release(p.opening);
+    throw;
+  }
+  for (auto& [path, p] : pending) Release(p.opening);
+}
+
+void FailFileChangeForTesting(int change, int error) {
+  files.faultAt = change;
+  files.faultError = error;
+  files.changes = 0;
+}
+
+int FileChangesForTesting() {
+  return files.changes;
 }
 
 }  // namespace platform

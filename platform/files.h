@@ -25,8 +25,11 @@ std::optional<std::string> FindFile(std::string_view name);
 // "?" (letter case ignored), or nothing.
 std::optional<std::string> FirstFileMatching(std::string_view pattern);
 
-// The whole file; "File not found" when there is none.
+// The whole file; "File not found" when there is none. Only regular files are read: anything
+// else (a folder, a FIFO, a device) is "Bad file mode". A missing game folder is "Path not found".
 std::vector<uint8_t> ReadWholeFile(std::string_view name);
+// At most `most` bytes of the file from offset (fewer when the file ends first).
+std::vector<uint8_t> ReadFilePart(std::string_view name, std::size_t offset, std::size_t most);
 
 // Tells whether a file changed: its size, modification time and inode.
 struct FileIdentity {
@@ -39,6 +42,12 @@ std::optional<FileIdentity> IdentifyFile(std::string_view name);
 // Read opening: read access, other openers denied write access. Write opening: write access,
 // other openers denied read access. A conflicting opener gets "Permission denied". Neither
 // opening creates a missing file: it is "File not found".
+//
+// The records written by a write opening land in the file together when it is closed: the
+// whole file is written afresh beside it and put in its place, so that the file holds either
+// its old content or the new, never a mix, and the new content is on the disk when CloseFile
+// returns. A failure there ("Disk full", "Permission denied" for a write-protected folder or
+// medium) leaves the old file whole.
 enum class Access { Read, Write };
 constexpr int kRecordLength = 128;
 void OpenRecordFile(int fileNumber, std::string_view name, Access access);
@@ -48,6 +57,19 @@ void GetRecord(int fileNumber, int record, std::span<uint8_t> value);
 // Stores value at the start of record; the rest of the record is left as it was.
 void PutRecord(int fileNumber, int record, std::span<const uint8_t> value);
 void CloseFile(int fileNumber);
+// Closes every file; writes not yet landed are dropped.
 void CloseAllFiles();
+
+// A save of several write openings: from BeginSave, the openings' records are kept back, and
+// FinishSave lands all of them at once (a failure in between leaves every file as it was).
+void BeginSave();
+void FinishSave();
+
+// For tests: the change-th call that changes a file from now on (counted from 1) fails with
+// error, or, with error 0, ends the program at once with status kKilledAtFileChange, as a kill
+// or a power cut would. FileChangesForTesting counts the calls made since.
+constexpr int kKilledAtFileChange = 86;
+void FailFileChangeForTesting(int change, int error);
+int FileChangesForTesting();
 
 }  // namespace platform

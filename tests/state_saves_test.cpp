@@ -1,0 +1,222 @@
+// Every save of the state file is all or nothing: killed, or failing with a full disk or a
+// write-protected folder, at any call that changes a file, it leaves the old state or the new.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colour/colour_mixing.h"
+#include "game/game_state.h"
+#include "game/state_file.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Money;
+using testing_support::ReadFileBytes;
+using testing_support::TempFolder;
+using testing_support::WriteFileBytes;
+
+struct Save {
+  const char* name;
+  std::function<void()> run;
+};
+
+// The saves the game makes, each from a state that differs from the file in every record it
+// writes.
+std::vector<Save> Saves() {
+  auto newGame = [] {
+    korvell::ResetGameState();
+    korvell::game.Jackpot = Money::FromWhole(4321);
+    korvell::game.Bankroll = Money::FromWhole(77);
+    korvell::game.BetPerCard = Money::FromWhole(1);
+    for (int k = 1; k <= 4; ++k) korvell::game.CardOn[k] = k % 2 == 0 ? -1.0f : 0.0f;
+    for (int n = 1; n <= 24; ++n) korvell::game.CardDigit[n] = static_cast<float>((n * 7) % 10);
+  };
+  return {
+      {"LampExit",
+       [=] {
+         newGame();
+         korvell::SaveMoneyFlagsAndDigits();
+       }},
+      {"Escape",
+       [=] {
+         newGame();
+         korvell::SaveMoneyAndFlags();
+       }},
+      {"ColourChanger",
+       [] {
+         hvnclr13::mixing.SelectedAttribute = Money::FromWhole(71);
+         hvnclr13::mixing.MixColour = Money::FromWhole(1 + 256 * 2 + 65536 * 3);
+         hvnclr13::mixing.MixRed = Money::FromWhole(1);
+         hvnclr13::mixing.MixGreen = Money::FromWhole(2);
+         hvnclr13::mixing.MixBlue = Money::FromWhole(3);
+         hvnclr13::SaveColourEntry();
+       }},
+  };
+}
+
+class StateSaves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::MakeGameFolder(folder_.Path());
+    old_ = ReadFileBytes(State());
+    platform::SetGameFolder(folder_.Path().string());
+  }
+  void TearDown() override {
+    platform::FailFileChangeForTesting(0, 0);
+    platform::SetGameFolder(".");
+  }
+  fs::path State() const { return folder_.Path() / "jackpot.odf"; }
+  // What the save writes, and how many calls that change a file it makes.
+  std::vector<uint8_t> NewState(const Save& save, int& changes) {
+    WriteFileBytes(State(), old_);
+    platform::FailFileChangeForTesting(0, 0);
+    save.run();
+    changes = platform::FileChangesForTesting();
+    auto bytes = ReadFileBytes(State());
+    WriteFileBytes(State(), old_);
+    return bytes;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.Path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempFolder folder_;
+  std::vector<uint8_t> old_;
+};
+
+TEST_F(StateSaves, AKillAtAnyChangeLeavesTheOldStateOrTheNew) {
+  ::testing::FLAGS_gtest_death_test_style = "fast";  // the child goes on from the folder made here
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.name);
+    int changes = 0;
+    const auto fresh = NewState(save, changes);
+    ASSERT_NE(fresh, old_);
+    ASSERT_EQ(fresh.size(), old_.size());
+    ASSERT_GE(changes, 4);
+    int sawOld = 0, sawNew = 0;
+    for (int k = 1; k <= changes; ++k) {
+      SCOPED_TRACE("killed at change " + std::to_string(k));
+      WriteFileBytes(State(), old_);
+      EXPECT_EXIT(
+          {
+            platform::FailFileChangeForTesting(k, 0);
+            save.run();
+          },
+          ::testing::ExitedWithCode(platform::kKilledAtFileChange), "");
+      const auto after = ReadFileBytes(State());
+      EXPECT_TRUE(after == old_ || after == fresh);
+      sawOld += after == old_;
+      sawNew += after == fresh;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);  // killed after the rename, at the folder's sync
+    // Whatever a kill left behind, the next save lands whole.
+    WriteFileBytes(State(), old_);
+    platform::FailFileChangeForTesting(0, 0);
+    save.run();
+    EXPECT_EQ(ReadFileBytes(State()), fresh);
+  }
+}
+
+struct Fault {
+  int error;
+  int number;  // the platform error the save ends with
+};
+
+TEST_F(StateSaves, AFailingChangeLeavesTheOldFileWholeAndSaysWhy) {
+  const Fault faults[] = {{ENOSPC, platform::kDiskFull},
+                          {EDQUOT, platform::kDiskFull},
+                          {EROFS, platform::kPermissionDenied},
+                          {EACCES, platform::kPermissionDenied}};
+  const auto namesBefore = Names();
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.name);
+    int changes = 0;
+    const auto fresh = NewState(save, changes);
+    for (const Fault& fault : faults) {
+      for (int k = 1; k <= changes; ++k) {
+        SCOPED_TRACE("error " + std::to_string(fault.error) + " at change " + std::to_string(k));
+        WriteFileBytes(State(), old_);
+        platform::FailFileChangeForTesting(k, fault.error);
+        try {
+          save.run();
+          ADD_FAILURE() << "the save went on";
+        } catch (const platform::PlatformError& e) {
+          EXPECT_EQ(e.Number(), fault.number);
+          EXPECT_EQ(e.FileName(), "jackpot.odf");
+        }
+        platform::CloseAllFiles();
+        const auto after = ReadFileBytes(State());
+        // Only the folder's sync comes after the new file is in place.
+        EXPECT_TRUE(after == old_ || (k == changes && after == fresh));
+        EXPECT_EQ(Names(), namesBefore);  // nothing left beside it
+      }
+    }
+  }
+}
+
+TEST_F(StateSaves, KeepTheFileSizeAndItsPermissions) {
+  ::chmod(State().c_str(), 0640);
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.name);
+    save.run();
+    struct stat s {};
+    ASSERT_EQ(::stat(State().c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0640u);
+    EXPECT_EQ(static_cast<std::size_t>(s.st_size), old_.size());
+  }
+}
+
+TEST_F(StateSaves, AWriteProtectedFolderKeepsTheOldFile) {
+  ::chmod(folder_.Path().c_str(), 0555);
+  const std::string probe = folder_ / "probe";
+  if (FILE* f = std::fopen(probe.c_str(), "w")) {  // root writes anywhere
+    std::fclose(f);
+    ::unlink(probe.c_str());
+    ::chmod(folder_.Path().c_str(), 0755);
+    GTEST_SKIP() << "this user writes into a read-only folder";
+  }
+  for (const Save& save : Saves()) {
+    SCOPED_TRACE(save.name);
+    try {
+      save.run();
+      ADD_FAILURE() << "the save went on";
+    } catch (const platform::PlatformError& e) {
+      EXPECT_STREQ(e.what(), "Permission denied: jackpot.odf");
+    }
+    platform::CloseAllFiles();
+    EXPECT_EQ(ReadFileBytes(State()), old_);
+  }
+  ::chmod(folder_.Path().c_str(), 0755);
+}
+
+// A second game on the folder keeps out of a save: while the save holds the file, a reading
+// opening is refused, and the file it meets afterwards is whole.
+TEST_F(StateSaves, AReaderIsRefusedWhileASaveHoldsTheFile) {
+  platform::BeginSave();
+  korvell::OpenStateForWriting();
+  korvell::WriteMoneyRecord(2, Money::FromWhole(9));
+  korvell::CloseState();
+  EXPECT_EQ(testing_support::ErrorNumberOf(
+                [] { platform::OpenRecordFile(2, "jackpot.odf", platform::Access::Read); }),
+            platform::kPermissionDenied);
+  EXPECT_EQ(ReadFileBytes(State()), old_);  // nothing landed yet
+  platform::FinishSave();
+  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), 2), Money::FromWhole(9));
+}
+
+}  // namespace
