@@ -59,9 +59,10 @@ void StepDigit(int card, int position, int step, int arrowY, const char* pressed
                const char* released) {
   platform::PointerHide();
   float& digit = game.CardDigit[DigitIndex(card, position)];
+  // Each direction wraps only at its own end: a stored value outside 0–9 is stepped as it is.
   digit += static_cast<float>(step);
-  if (digit > 9) digit = 0;
-  if (digit < 0) digit = 9;
+  if (step > 0 && digit > 9) digit = 0;
+  if (step < 0 && digit < 0) digit = 9;
   PlayIfSoundOn("o2 e");
   const int x = DigitX(card, position);
   graphics::WP(x, arrowY, pressed);

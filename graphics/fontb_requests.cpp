@@ -63,11 +63,14 @@ ScreenSize ScreenModeSize(int screenMode) {
 
 namespace {
 
-// Reads a number: an optional sign and digits, spaces skipped. A sign after a digit, a second
-// sign, no digit at all, or a value beyond 16 bits make it faulty, and then it is fallback.
+// Reads a number: an optional sign, then digits, spaces skipped anywhere. It ends at the first
+// other character, which is left to be read as the next item (so a second sign, or a sign after a
+// digit, is an item of its own). No digit at all makes it faulty, and then it is fallback.
+// A value beyond 16 bits is faulty too: the request's fields are 16-bit, and a value cut to fit
+// would ask for some other font than the one written.
 int16_t ReadNumber(std::string_view text, std::size_t& pos, int16_t fallback, bool& faulty) {
   int sign = 1;
-  bool signRead = false, bad = false;
+  bool signRead = false, tooLarge = false;
   int digits = 0;
   long value = 0;
   for (; pos < text.size(); ++pos) {
@@ -77,13 +80,12 @@ int16_t ReadNumber(std::string_view text, std::size_t& pos, int16_t fallback, bo
       ++digits;
       value = value * 10 + (c - '0');
       if (value > 32768) {
-        bad = true;
+        tooLarge = true;
         value = 32768;
       }
       continue;
     }
-    if (c == '+' || c == '-') {
-      if (digits > 0 || signRead) bad = true;
+    if ((c == '+' || c == '-') && digits == 0 && !signRead) {
       signRead = true;
       sign = c == '-' ? -1 : 1;
       continue;
@@ -91,7 +93,7 @@ int16_t ReadNumber(std::string_view text, std::size_t& pos, int16_t fallback, bo
     break;
   }
   const long result = sign * value;
-  if (bad || digits == 0 || result > std::numeric_limits<int16_t>::max()) {
+  if (tooLarge || digits == 0 || result > std::numeric_limits<int16_t>::max()) {
     faulty = true;
     return fallback;
   }

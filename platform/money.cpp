@@ -12,6 +12,7 @@ namespace {
 
 // Products of two counts need 128 bits; GCC and Clang both have them.
 __extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 Unsigned128;
 
 constexpr int64_t kScale = 10000;
 
@@ -33,6 +34,23 @@ int64_t CheckedCount(Int128 v) {
     Fail(kOverflow);
   }
   return static_cast<int64_t>(v);
+}
+
+// count / 10000 in T, rounded once to the nearest, halves to even. The magnitude is scaled up to
+// 127 bits before the whole-number division, so the quotient keeps far more bits than T holds;
+// a remainder becomes a sticky lowest bit, and the conversion to T then rounds as the exact
+// quotient would. Scaling back by a power of two is exact.
+template <typename T>
+T RoundedQuotient(int64_t count) {
+  if (count == 0) return 0;
+  const uint64_t magnitude =
+      count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+  const int shift = 63 + __builtin_clzll(magnitude);  // top bit to bit 126
+  const Unsigned128 scaled = static_cast<Unsigned128>(magnitude) << shift;
+  Unsigned128 quotient = scaled / kScale;
+  if (scaled % kScale != 0) quotient |= 1;
+  const T value = std::ldexp(static_cast<T>(quotient), -shift);
+  return count < 0 ? -value : value;
 }
 
 }  // namespace
@@ -60,14 +78,11 @@ Money Money::FromDouble(double v) {
 }
 
 double Money::ToDouble() const {
-  // Split so that both parts convert exactly before the one rounding of the sum.
-  int64_t whole = count / kScale;
-  int64_t frac = count % kScale;
-  return static_cast<double>(whole) + static_cast<double>(frac) / kScale;
+  return RoundedQuotient<double>(count);
 }
 
 float Money::ToSingle() const {
-  return static_cast<float>(static_cast<long double>(count) / kScale);
+  return RoundedQuotient<float>(count);
 }
 
 int64_t Money::ToWhole() const {

@@ -80,6 +80,12 @@ const RequestCase kCases[] = {
     {"N+", 4, {1}, 2},
     {"N2+1", 4, {1}, 2},
     {"N++2", 4, {1}, 2},
+    // A number ends at its first character that is no digit: a second sign ends a number with
+    // no digit and is read as an item of its own, which takes the "/" after it along.
+    {"N+-/N3", 4, {1}, 2},
+    {"S+-/N2", 4, {1}, 2},
+    {"N--/N3", 4, {1}, 2},
+    {"N1-/N3", 4, {1}, 2},  // a sign after a digit likewise
     {"N99999", 4, {1}, 2},
     {"N -2", 4, {1}, 0},
     {"N 3", 4, {3}, 0},

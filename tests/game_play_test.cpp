@@ -116,6 +116,34 @@ TEST(Cards, DigitsWrapBothWaysAndOffCardsIgnoreTheirArrowsAndQuickPick) {
   EXPECT_EQ(PictureMismatches(shot, 40, 73, g.PictureFile("downup.but"), palette), 0);
 }
 
+struct StoredDigitCase {
+  float stored;
+  bool up;
+  float saved;
+  const char* picture;  // that of the new value's last character
+};
+
+TEST(Cards, EachArrowWrapsOnlyAtItsOwnEndAndStepsStoredValuesAsTheyAre) {
+  const StoredDigitCase cases[] = {
+      {15, false, 14, "numb4.but"},    {-3, true, -2, "numb2.but"}, {12, true, 0, "numb0.but"},
+      {-5, false, 9, "numb9.but"},     {10, false, 9, "numb9.but"}, {-1, true, 0, "numb0.but"},
+      {2.5f, true, 3.5f, "numb5.but"},
+  };
+  for (const auto& c : cases) {
+    GameFolder g;
+    WriteCards(g.State(), {}, {-1, 0, 0, 0});
+    WriteSingleRecord(g.State(), 4, c.stored);  // card 1, position 1
+    const auto r = g.Run(std::string(c.up ? "click left 50 45\n" : "click left 50 80\n") +
+                         "pass\nscreenshot step.png\n" + kClickExit);
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    EXPECT_EQ(ReadSingleRecord(g.State(), 4), c.saved) << c.stored << (c.up ? " up" : " down");
+    EXPECT_EQ(PictureMismatches(g.Screenshot("step.png"), 19, 56, g.PictureFile(c.picture),
+                                PaletteOf(g.State())),
+              0)
+        << c.stored << (c.up ? " up" : " down");
+  }
+}
+
 struct RegionCase {
   int x, y;
   int record;  // the digit's record that changes, or 0 for none

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/error.h"
 #include "tests/support/support.h"
@@ -66,6 +69,90 @@ TEST(Money, ConversionsRoundToNearestHalvesToEven) {
   EXPECT_EQ(Count(25001).ToWhole(), 3);
   EXPECT_FLOAT_EQ(Cents(25).ToSingle(), 0.25f);
   EXPECT_DOUBLE_EQ(Count(12345).ToDouble(), 1.2345);
+}
+
+// ---- count / 10000 rounded once, checked against the exact fraction -------------------------
+
+__extension__ typedef __int128 Int128;
+
+// y = m × 2^e with a whole m of T's precision.
+template <typename T>
+void Split(T y, int64_t& m, int& e) {
+  int exponent = 0;
+  const T fraction = std::frexp(y, &exponent);
+  m = static_cast<int64_t>(std::ldexp(fraction, std::numeric_limits<T>::digits));
+  e = exponent - std::numeric_limits<T>::digits;
+}
+
+// The sign of count / 10000 − (a + b) / 2, worked out in whole numbers.
+template <typename T>
+int CompareWithMidpoint(int64_t count, T a, T b) {
+  int64_t ma = 0, mb = 0;
+  int ea = 0, eb = 0;
+  Split(a, ma, ea);
+  Split(b, mb, eb);
+  const int e = std::min(ea, eb);
+  const Int128 sum = (static_cast<Int128>(ma) << (ea - e)) + (static_cast<Int128>(mb) << (eb - e));
+  // (a + b) / 2 = sum × 2^(e − 1); both sides times 10000 × 2^(1 − e).
+  Int128 lhs = count, rhs = sum * 10000;
+  if (1 - e >= 0) {
+    lhs <<= 1 - e;
+  } else {
+    rhs <<= e - 1;
+  }
+  return lhs < rhs ? -1 : lhs > rhs ? 1 : 0;
+}
+
+// Whether v is count / 10000 (count > 0) rounded to the nearest T, halves to the even neighbour.
+template <typename T>
+bool IsNearest(int64_t count, T v) {
+  if (!(v > 0)) return false;
+  const T below = std::nextafter(v, T{0});
+  const T above = std::nextafter(v, std::numeric_limits<T>::infinity());
+  const int low = CompareWithMidpoint(count, below, v);
+  const int high = CompareWithMidpoint(count, v, above);
+  if (low < 0 || high > 0) return false;
+  int64_t m = 0;
+  int e = 0;
+  Split(v, m, e);
+  return (low != 0 && high != 0) || m % 2 == 0;
+}
+
+TEST(Money, ToDoubleAndToSingleRoundTheExactQuotientOnce) {
+  std::vector<int64_t> counts = {1,      2,       3,       9999,    10001,  13137,
+                                 248849, 1000000, 5000000, 1 << 30, 9999999};
+  for (int64_t c = 1; c <= 20000; ++c) counts.push_back(c);
+  for (int shift = 24; shift <= 62; ++shift) {
+    counts.push_back((int64_t{1} << shift) - 1);
+    counts.push_back((int64_t{1} << shift) + 1);
+  }
+  counts.push_back(std::numeric_limits<int64_t>::max());
+  std::mt19937_64 random(12);
+  std::uniform_int_distribution<int64_t> upTo1e12(1, 1'000'000'000'000);
+  std::uniform_int_distribution<int64_t> anyCount(1, std::numeric_limits<int64_t>::max());
+  for (int i = 0; i < 200000; ++i) counts.push_back(upTo1e12(random));
+  for (int i = 0; i < 20000; ++i) counts.push_back(anyCount(random));
+  int wrongDoubles = 0, wrongSingles = 0;
+  for (int64_t c : counts) {
+    for (int64_t signedCount : {c, -c}) {
+      const double d = Count(signedCount).ToDouble();
+      const float f = Count(signedCount).ToSingle();
+      // Rounding to the nearest is symmetric, so the negative count rounds to the negated value.
+      if (!IsNearest(c, signedCount < 0 ? -d : d) && ++wrongDoubles <= 5) {
+        ADD_FAILURE() << "ToDouble of " << signedCount;
+      }
+      if (!IsNearest(c, signedCount < 0 ? -f : f) && ++wrongSingles <= 5) {
+        ADD_FAILURE() << "ToSingle of " << signedCount;
+      }
+    }
+  }
+  EXPECT_EQ(wrongDoubles, 0);
+  EXPECT_EQ(wrongSingles, 0);
+  EXPECT_EQ(Count(0).ToDouble(), 0.0);
+  EXPECT_EQ(Count(0).ToSingle(), 0.0f);
+  // The most negative count has no positive counterpart; the compiler rounds literals once.
+  EXPECT_EQ(Count(std::numeric_limits<int64_t>::min()).ToDouble(), -922337203685477.5808);
+  EXPECT_EQ(Count(std::numeric_limits<int64_t>::min()).ToSingle(), -922337203685477.5808f);
 }
 
 struct MoneyTextCase {
