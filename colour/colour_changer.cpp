@@ -8,7 +8,7 @@
 
 #include "colour/colour_mixing.h"
 #include "colour/hvnclr13.h"
-#include "game/state_file.h"
+#include "game/load_and_save.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"

@@ -12,13 +12,13 @@ MixingState mixing;
 
 namespace {
 
-// The first record of the selected attribute's group. An attribute outside the editable list has
-// no records: writing some other group's would corrupt it.
-int SelectedGroupRecord() {
+// The selected attribute's position in the state file's colour records. An attribute outside the
+// editable list has no records: writing some other group's would corrupt it.
+int SelectedPosition() {
   const auto& list = korvell::EditableAttributes;
   const auto at = std::find(list.begin(), list.end(), mixing.SelectedAttribute.ToWhole());
   if (at == list.end()) platform::Fail(platform::kIllegalFunctionCall);
-  return korvell::PaletteRecord(static_cast<int>(at - list.begin()));
+  return static_cast<int>(at - list.begin());
 }
 
 void Clamp(Money& component) {
@@ -29,12 +29,13 @@ void Clamp(Money& component) {
 }  // namespace
 
 void LoadColourEntry() {
-  const int first = SelectedGroupRecord();
+  namespace record = korvell::record;
+  const int at = SelectedPosition();
   korvell::OpenStateForReading();
-  mixing.MixColour = korvell::ReadMoneyRecord(first);
-  mixing.MixRed = korvell::ReadMoneyRecord(first + 1);
-  mixing.MixGreen = korvell::ReadMoneyRecord(first + 2);
-  mixing.MixBlue = korvell::ReadMoneyRecord(first + 3);
+  mixing.MixColour = korvell::ReadMoneyRecord(record::Colour(at));
+  mixing.MixRed = korvell::ReadMoneyRecord(record::Red(at));
+  mixing.MixGreen = korvell::ReadMoneyRecord(record::Green(at));
+  mixing.MixBlue = korvell::ReadMoneyRecord(record::Blue(at));
   korvell::CloseState();
 }
 
@@ -48,12 +49,13 @@ void ApplyMix() {
 }
 
 void SaveColourEntry() {
-  const int first = SelectedGroupRecord();
+  namespace record = korvell::record;
+  const int at = SelectedPosition();
   korvell::OpenStateForWriting();
-  korvell::WriteMoneyRecord(first, mixing.MixColour);
-  korvell::WriteMoneyRecord(first + 1, mixing.MixRed);
-  korvell::WriteMoneyRecord(first + 2, mixing.MixGreen);
-  korvell::WriteMoneyRecord(first + 3, mixing.MixBlue);
+  korvell::WriteMoneyRecord(record::Colour(at), mixing.MixColour);
+  korvell::WriteMoneyRecord(record::Red(at), mixing.MixRed);
+  korvell::WriteMoneyRecord(record::Green(at), mixing.MixGreen);
+  korvell::WriteMoneyRecord(record::Blue(at), mixing.MixBlue);
   korvell::CloseState();
 }
 

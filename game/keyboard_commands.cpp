@@ -1,7 +1,7 @@
 // KeyCommands and ToggleSound.
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/state_file.h"
+#include "game/load_and_save.h"
 #include "platform/input.h"
 #include "platform/program.h"
 
@@ -16,11 +16,7 @@ void KeyCommands() {
   if (k == "m") game.AutoPlay = kOff;
   if (k == "S") ToggleSound();
   if (k == "s") ToggleSound();
-  if (k == "\x1b") {
-    platform::PointerHide();
-    SaveMoneyAndFlags();
-    platform::EndProgram();
-  }
+  if (k == "\x1b") SaveMoneyAndFlagsAndEnd();
 }
 
 void ToggleSound() {

@@ -3,7 +3,7 @@
 #include "colour/hvnclr13.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/state_file.h"
+#include "game/load_and_save.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -39,15 +39,18 @@ Ring WinFrameRing(int card, int r) {
   return Ring{left + r, top + r, left + 143 - r, top + 85 - r};
 }
 
-[[noreturn]] void SaveAndEnd() {
+void HideAndSaveAll() {
   platform::PointerHide();
   SaveMoneyFlagsAndDigits();
+}
+
+[[noreturn]] void SaveAndEnd() {
+  HideAndSaveAll();
   platform::EndProgram();
 }
 
 [[noreturn]] void SaveAndShowPayoffs() {
-  platform::PointerHide();
-  SaveMoneyFlagsAndDigits();
+  HideAndSaveAll();
   ShowPayoffScreen();
   platform::SetCloseAction([] { platform::EndProgram(); });  // the state was saved before
   while (platform::ReadKey() != "\x1b") {
@@ -60,13 +63,6 @@ Ring WinFrameRing(int card, int r) {
   platform::ClearScreen();
   platform::SetCloseAction(nullptr);  // leaving the colour changer saves nothing
   hvnclr13::ColourChanger();
-}
-
-// Closing the window leaves as Esc does.
-void SaveMoneyAndFlagsAndEnd() {
-  platform::PointerHide();
-  SaveMoneyAndFlags();
-  platform::EndProgram();
 }
 
 }  // namespace
@@ -90,7 +86,7 @@ void WinFlash() {
 }
 
 void MainLoop() {
-  platform::SetCloseAction(SaveMoneyAndFlagsAndEnd);
+  platform::SetCloseAction(SaveMoneyAndFlagsAndEnd);  // closing the window leaves as Esc does
   for (;;) {
     WinFlash();
 

@@ -99,7 +99,7 @@ void StackedTitle(int x, int y, const char* text) {
 void ShowPayoffScreen() {
   platform::ClearScreen();
   OpenStateForReading();
-  const platform::Money jackpot = ReadMoneyRecord(1);
+  const platform::Money jackpot = ReadMoneyRecord(record::Jackpot);
   CloseState();
 
   graphics::PFNTS(30, 20, 4, 2, "JACKPOT TOTAL  $" + platform::MoneyText(jackpot));

@@ -3,7 +3,7 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/state_file.h"
+#include "game/load_and_save.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"

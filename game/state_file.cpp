@@ -3,13 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#include "game/game_state.h"
-#include "platform/display.h"
-#include "platform/files.h"
-
 namespace korvell {
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
+static_assert(record::kCount == 203);
 
 const std::array<int, 43> EditableAttributes = {
     0,  4,  71, 21, 22, 23, 24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43,
@@ -17,28 +14,44 @@ const std::array<int, 43> EditableAttributes = {
 
 using platform::Money;
 
-Money ReadMoneyRecord(int record) {
-  std::array<uint8_t, 8> bytes{};
-  platform::GetRecord(kStateFileNumber, record, bytes);
+MoneyBytes EncodeMoney(Money value) {
+  return std::bit_cast<MoneyBytes>(value.count);
+}
+
+Money DecodeMoney(std::span<const uint8_t, 8> bytes) {
   int64_t count = 0;
   std::memcpy(&count, bytes.data(), sizeof count);
   return Money{count};
 }
 
-float ReadSingleRecord(int record) {
-  std::array<uint8_t, 4> bytes{};
+SingleBytes EncodeSingle(float value) {
+  return std::bit_cast<SingleBytes>(value);
+}
+
+float DecodeSingle(std::span<const uint8_t, 4> bytes) {
+  float value = 0;
+  std::memcpy(&value, bytes.data(), sizeof value);
+  return value;
+}
+
+Money ReadMoneyRecord(int record) {
+  MoneyBytes bytes{};
   platform::GetRecord(kStateFileNumber, record, bytes);
-  return std::bit_cast<float>(bytes);
+  return DecodeMoney(bytes);
+}
+
+float ReadSingleRecord(int record) {
+  SingleBytes bytes{};
+  platform::GetRecord(kStateFileNumber, record, bytes);
+  return DecodeSingle(bytes);
 }
 
 void WriteMoneyRecord(int record, Money value) {
-  const auto bytes = std::bit_cast<std::array<uint8_t, 8>>(value.count);
-  platform::PutRecord(kStateFileNumber, record, bytes);
+  platform::PutRecord(kStateFileNumber, record, EncodeMoney(value));
 }
 
 void WriteSingleRecord(int record, float value) {
-  const auto bytes = std::bit_cast<std::array<uint8_t, 4>>(value);
-  platform::PutRecord(kStateFileNumber, record, bytes);
+  platform::PutRecord(kStateFileNumber, record, EncodeSingle(value));
 }
 
 void OpenStateForReading() {
@@ -49,53 +62,6 @@ void OpenStateForWriting() {
 }
 void CloseState() {
   platform::CloseFile(kStateFileNumber);
-}
-
-void LoadPalette() {
-  OpenStateForReading();
-  for (std::size_t i = 0; i < EditableAttributes.size(); ++i) {
-    const Money colour = ReadMoneyRecord(PaletteRecord(static_cast<int>(i)));
-    platform::SetPaletteEntry(EditableAttributes[i], colour.ToLong());
-  }
-  CloseState();
-}
-
-void LoadState() {
-  OpenStateForReading();
-  game.Jackpot = ReadMoneyRecord(1);
-  game.Bankroll = ReadMoneyRecord(2);
-  game.BetPerCard = ReadMoneyRecord(3);
-  for (int k = 1; k <= 4; ++k) game.CardOn[k] = ReadSingleRecord(27 + k);
-  CloseState();
-  for (int n = 1; n <= 24; ++n) {
-    OpenStateForReading();
-    game.CardDigit[n] = ReadSingleRecord(n + 3);
-    CloseState();
-  }
-}
-
-void SaveMoneyAndFlags() {
-  OpenStateForWriting();
-  WriteMoneyRecord(1, game.Jackpot);
-  WriteMoneyRecord(2, game.Bankroll);
-  WriteMoneyRecord(3, game.BetPerCard);
-  for (int k = 1; k <= 4; ++k) WriteSingleRecord(27 + k, game.CardOn[k]);
-  CloseState();
-}
-
-void SaveCardDigits() {
-  for (int n = 1; n <= 24; ++n) {
-    OpenStateForWriting();
-    WriteSingleRecord(n + 3, game.CardDigit[n]);
-    CloseState();
-  }
-}
-
-void SaveMoneyFlagsAndDigits() {
-  platform::BeginSave();
-  SaveMoneyAndFlags();
-  SaveCardDigits();
-  platform::FinishSave();
 }
 
 }  // namespace korvell

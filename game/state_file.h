@@ -1,13 +1,14 @@
-// The state file jackpot.odf: 128-byte records holding the money, the cards and the 43 colours.
+// The state file jackpot.odf: its layout, the encoding of a record, and reading and writing one
+// record of the open file. The game's load and save sequences are in game/load_and_save.h.
 //
-// Record 1 Jackpot, 2 Bankroll, 3 BetPerCard (Money); 4–27 the card digits and 28–31 the card
-// flags (single precision); 32–203 one group of four records for each editable colour (colour
-// value, red, green, blue, as Money). The file is opened and closed around each group of reads
-// or writes, always as file number 1.
+// The file is opened and closed around each group of reads or writes, always as file number 1.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 
+#include "platform/files.h"
 #include "platform/money.h"
 
 namespace korvell {
@@ -17,10 +18,47 @@ constexpr int kStateFileNumber = 1;
 
 // The 43 palette attributes whose colours the state file keeps, in record order.
 extern const std::array<int, 43> EditableAttributes;
-// The first record of the group of the colour at position i of EditableAttributes.
-constexpr int PaletteRecord(int position) {
+
+// The record numbers of the file (numbered from 1, kBytes each). Money records hold a Money;
+// the card records a single-precision number.
+namespace record {
+constexpr int kBytes = platform::kRecordLength;
+constexpr int Jackpot = 1;
+constexpr int Bankroll = 2;
+constexpr int BetPerCard = 3;
+// Digit n (1–24) of the cards: records 4–27.
+constexpr int CardDigit(int n) {
+  return 3 + n;
+}
+// The on/off flag of card k (1–4): records 28–31.
+constexpr int CardOn(int k) {
+  return 27 + k;
+}
+// One group of four records for the colour at position (0–42) of EditableAttributes: its
+// colour value (red + 256 × green + 65536 × blue), then red, green and blue, all Money.
+constexpr int Colour(int position) {
   return 32 + 4 * position;
 }
+constexpr int Red(int position) {
+  return Colour(position) + 1;
+}
+constexpr int Green(int position) {
+  return Colour(position) + 2;
+}
+constexpr int Blue(int position) {
+  return Colour(position) + 3;
+}
+// Records in a whole file.
+constexpr int kCount = Blue(42);
+}  // namespace record
+
+// The bytes a value takes at the start of its record, little-endian.
+using MoneyBytes = std::array<uint8_t, 8>;
+using SingleBytes = std::array<uint8_t, 4>;
+MoneyBytes EncodeMoney(platform::Money value);
+platform::Money DecodeMoney(std::span<const uint8_t, 8> bytes);
+SingleBytes EncodeSingle(float value);
+float DecodeSingle(std::span<const uint8_t, 4> bytes);
 
 // Reading and writing one value of the open state file.
 platform::Money ReadMoneyRecord(int record);
@@ -31,16 +69,5 @@ void WriteSingleRecord(int record, float value);
 void OpenStateForReading();
 void OpenStateForWriting();
 void CloseState();
-
-// Applies the 43 stored colour values to the palette.
-void LoadPalette();
-// The money and the card flags in one opening, then the 24 digits with one opening each.
-void LoadState();
-// Records 1, 2, 3 and 28–31 in one opening.
-void SaveMoneyAndFlags();
-// Records 4–27, one opening each.
-void SaveCardDigits();
-// The save of a lamp exit: SaveMoneyAndFlags, then SaveCardDigits, landing in the file as one.
-void SaveMoneyFlagsAndDigits();
 
 }  // namespace korvell

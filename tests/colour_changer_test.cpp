@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace record = korvell::record;
 using testing_support::ColourRecords;
 using testing_support::Consistent;
 using testing_support::Image;
@@ -450,8 +451,8 @@ class FarOffTest : public ColourChangerTest, public ::testing::WithParamInterfac
 
 TEST_P(FarOffTest, SelectStepAndSave) {
   const FarOffCase c = GetParam();
-  const int first = korvell::PaletteRecord(testing_support::ColourPosition(71));
-  testing_support::WriteMoneyRecord(State(), first + 3, platform::Money{c.storedBlueCount});
+  testing_support::WriteMoneyRecord(State(), record::Blue(testing_support::ColourPosition(71)),
+                                    platform::Money{c.storedBlueCount});
   const auto r = testing_support::RunGame(game_.Path(),
                                           std::string("click right 548 10\npass\n") + kSelect71 +
                                               "screenshot s.png\n" + MinusClick(2) + kSave,
@@ -504,12 +505,12 @@ TEST_P(SaveTest, WritesOnlyTheFourValuesOfTheGroup) {
   EXPECT_EQ(ReadColourRecords(State(), c.attribute), saved);
   const auto after = ReadFileBytes(State());
   ASSERT_EQ(after.size(), bytes.size());
-  const std::size_t first = static_cast<std::size_t>(
-      korvell::PaletteRecord(testing_support::ColourPosition(c.attribute)) - 1);
+  const std::size_t first =
+      static_cast<std::size_t>(record::Colour(testing_support::ColourPosition(c.attribute)) - 1);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::size_t record = i / 128;
-    if (record >= first && record < first + 4 && i % 128 < 8) continue;
-    ASSERT_EQ(after[i], bytes[i]) << "byte " << i << " of record " << record + 1;
+    const std::size_t number = i / record::kBytes;
+    if (number >= first && number < first + 4 && i % record::kBytes < 8) continue;
+    ASSERT_EQ(after[i], bytes[i]) << "byte " << i << " of record " << number + 1;
   }
 
   const Image saved_screen = Shot("saved.png");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_state.h"
+#include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "tests/support/game_fixture.h"
@@ -14,6 +15,7 @@ using namespace testing_support;
 using platform::Cents;
 using platform::Dollars;
 using platform::Money;
+namespace record = korvell::record;
 
 using Digits = std::array<int, 6>;
 using Draw = std::array<int, 7>;  // positions 1–6
@@ -31,8 +33,8 @@ Digits Matching(const Draw& draw, const char* pattern) {
   return d;
 }
 
-Money Saved(const GameFolder& g, int record) {
-  return ReadMoneyRecord(g.State(), record);
+Money Saved(const GameFolder& g, int number) {
+  return ReadMoneyRecord(g.State(), number);
 }
 
 // ---- Bet and bankroll ----------------------------------------------------------------------
@@ -56,7 +58,7 @@ TEST(Bet, StepsByAQuarterBetweenTheLimitsWithItsNote) {
   };
   for (const auto& c : cases) {
     GameFolder g;
-    WriteMoneyRecord(g.State(), 3, c.start);
+    WriteMoneyRecord(g.State(), record::BetPerCard, c.start);
     std::string script;
     for (const char* p = c.clicks; *p != 0; ++p) {
       script += *p == 'u' ? "click left 20 10\n" : *p == 'd' ? "click left 20 25\n" : "key s\n";
@@ -64,7 +66,7 @@ TEST(Bet, StepsByAQuarterBetweenTheLimitsWithItsNote) {
     }
     const auto r = g.Run(script + kClickExit);
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-    EXPECT_EQ(Saved(g, 3), c.end) << c.clicks;
+    EXPECT_EQ(Saved(g, record::BetPerCard), c.end) << c.clicks;
     EXPECT_EQ(MusicOf(r), c.music) << c.clicks;
   }
 }
@@ -80,11 +82,11 @@ TEST(Bet, APressShowsTheBetInTheMessageLineAndTheReleasedButton) {
 
 TEST(Bankroll, ARightClickOnTheThirdLampResetsItTo500) {
   GameFolder g;
-  WriteMoneyRecord(g.State(), 2, Dollars(-12) - Cents(50));
+  WriteMoneyRecord(g.State(), record::Bankroll, Dollars(-12) - Cents(50));
   const auto r =
       g.Run("click right 620 10\npass\nscreenshot reset.png\n" + std::string(kClickExit));
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(Saved(g, 2), Dollars(500));
+  EXPECT_EQ(Saved(g, record::Bankroll), Dollars(500));
   EXPECT_TRUE(r.notes.empty());
   EXPECT_GT(CountColour(g.Screenshot("reset.png"), 24, 1, 260, 29, PaletteOf(g.State())[71]), 20);
 }
@@ -104,9 +106,9 @@ TEST(Cards, DigitsWrapBothWaysAndOffCardsIgnoreTheirArrowsAndQuickPick) {
       "screenshot edits.png\n" +
       std::string(kClickExit));
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(ReadSingleRecord(g.State(), 4), 0.0f);
-  EXPECT_EQ(ReadSingleRecord(g.State(), 5), 9.0f);
-  EXPECT_EQ(ReadSingleRecord(g.State(), 16), 5.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(1)), 0.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(2)), 9.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(13)), 5.0f);
   EXPECT_EQ(MusicOf(r), (std::vector<std::string>{"o2 e", "o2 e"}));
   const Image shot = g.Screenshot("edits.png");
   const Palette palette = PaletteOf(g.State());
@@ -152,14 +154,14 @@ struct RegionCase {
 
 TEST(Cards, TheIrregularRegions) {
   const RegionCase cases[] = {
-      {125, 45, 6, 6},    // card 1 up row at 125: position 3
-      {77, 45, 5, 6},     // at 77: position 2
-      {76, 45, 4, 6},     // at 76: position 1
-      {470, 80, 0, 0},    // card 2 down row at 470: nothing
-      {473, 80, 13, 4},   // at 473: position 4
-      {470, 45, 13, 6},   // card 2 up row at 470: position 4
-      {300, 45, 0, 0},    // between the cards
-      {588, 141, 27, 6},  // card 4 up row reaches line 141
+      {125, 45, record::CardDigit(3), 6},    // card 1 up row at 125: position 3
+      {77, 45, record::CardDigit(2), 6},     // at 77: position 2
+      {76, 45, record::CardDigit(1), 6},     // at 76: position 1
+      {470, 80, 0, 0},                       // card 2 down row at 470: nothing
+      {473, 80, record::CardDigit(10), 4},   // at 473: position 4
+      {470, 45, record::CardDigit(10), 6},   // card 2 up row at 470: position 4
+      {300, 45, 0, 0},                       // between the cards
+      {588, 141, record::CardDigit(24), 6},  // card 4 up row reaches line 141
       {588, 142, 0, 0},
   };
   for (const auto& c : cases) {
@@ -170,9 +172,10 @@ TEST(Cards, TheIrregularRegions) {
     const auto r = g.Run("click left " + std::to_string(c.x) + " " + std::to_string(c.y) +
                          "\npass\n" + kClickExit);
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-    for (int record = 4; record <= 27; ++record) {
-      EXPECT_EQ(ReadSingleRecord(g.State(), record), record == c.record ? c.value : 5.0f)
-          << c.x << "," << c.y << " record " << record;
+    for (int n = 1; n <= 24; ++n) {
+      const int digit = record::CardDigit(n);
+      EXPECT_EQ(ReadSingleRecord(g.State(), digit), digit == c.record ? c.value : 5.0f)
+          << c.x << "," << c.y << " record " << digit;
     }
   }
 }
@@ -188,10 +191,11 @@ TEST(Cards, TheOnOffButtonInBothStates) {
       std::string(kClickExit));
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
   EXPECT_EQ(MusicOf(r), (std::vector<std::string>{"O2 GFEDBA", "O2 AB", "O2 AB", "O2 GFEDBA"}));
-  EXPECT_EQ(ReadSingleRecord(g.State(), 28), 0.0f);
-  EXPECT_EQ(ReadSingleRecord(g.State(), 29), -1.0f);
-  EXPECT_EQ(ReadSingleRecord(g.State(), 30), -1.0f);  // 0.5 is not on: the button switches it on
-  EXPECT_EQ(ReadSingleRecord(g.State(), 31), 0.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(1)), 0.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(2)), -1.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(3)),
+            -1.0f);  // 0.5 is not on: the button switches it on
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(4)), 0.0f);
   const Image shot = g.Screenshot("toggled.png");
   const Palette palette = PaletteOf(g.State());
   EXPECT_EQ(PictureMismatches(shot, 19, 90, g.PictureFile("cardoff.but"), palette), 0);
@@ -206,12 +210,13 @@ TEST(Cards, AQuickPickDrawsSixDigitsFromTheClockOneNoteApart) {
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
   const Draw expected = FirstDraw(2000.5, true);  // the same formula, reseeded before each digit
   for (int i = 1; i <= 6; ++i) {
-    EXPECT_EQ(ReadSingleRecord(g.State(), 3 + i), static_cast<float>(expected[i])) << i;
+    EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(i)), static_cast<float>(expected[i]))
+        << i;
   }
   EXPECT_EQ(MusicOf(r), std::vector<std::string>(6, "O1 g"));
   EXPECT_EQ(r.notes[1].substr(0, 7), "2001.00");
   // Card 2 is untouched.
-  EXPECT_EQ(ReadSingleRecord(g.State(), 10), 4.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(7)), 4.0f);
   const Palette palette = PaletteOf(g.State());
   EXPECT_EQ(
       PictureMismatches(g.Screenshot("picked.png"), 124, 90, g.PictureFile("qpon.but"), palette),
@@ -233,14 +238,14 @@ TEST(Play, ChargesEveryCardThatIsOnAndNeverRefuses) {
   const Draw draw = FirstDraw();
   for (const auto& c : cases) {
     GameFolder g;
-    WriteMoneyRecord(g.State(), 2, c.bankroll);
-    WriteMoneyRecord(g.State(), 3, c.bet);
+    WriteMoneyRecord(g.State(), record::Bankroll, c.bankroll);
+    WriteMoneyRecord(g.State(), record::BetPerCard, c.bet);
     const Digits miss = Matching(draw, "000000");
     WriteCards(g.State(), {miss, miss, miss, miss}, c.on);
     const auto r = g.Run(std::string(kClickPlay) + "pass\n" + kClickExit);
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-    EXPECT_EQ(Saved(g, 2), c.after);
-    EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(1));
+    EXPECT_EQ(Saved(g, record::Bankroll), c.after);
+    EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(1));
     EXPECT_EQ(MusicOf(r),
               (std::vector<std::string>{"O2 c", "O2 d", "O2 e", "O2 f", "O2 g", "O2 c"}));
   }
@@ -255,8 +260,8 @@ TEST(Play, WithNoCardOnItStillDrawsMarksAndGrowsTheJackpot) {
              {0, 0, 0, 0});
   const auto r = g.Run(std::string(kClickPlay) + "pass\nscreenshot played.png\n" + kClickExit);
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(Saved(g, 2), Dollars(500));
-  EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(1));
+  EXPECT_EQ(Saved(g, record::Bankroll), Dollars(500));
+  EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(1));
   const Image shot = g.Screenshot("played.png");
   const Palette palette = PaletteOf(g.State());
   const char* patterns[5] = {"", "111111", "100001", "000000", "010000"};
@@ -327,17 +332,18 @@ TEST(Payoffs, TheTableOverBetsAndMatchPatterns) {
   for (const auto& c : kPayoffs) {
     GameFolder g;
     const Money jackpot = Dollars(1000) + Cents(1);
-    WriteMoneyRecord(g.State(), 1, jackpot);
-    WriteMoneyRecord(g.State(), 3, c.bet);
+    WriteMoneyRecord(g.State(), record::Jackpot, jackpot);
+    WriteMoneyRecord(g.State(), record::BetPerCard, c.bet);
     const Digits miss = Matching(draw, "000000");
     WriteCards(g.State(), {Matching(draw, c.pattern), miss, miss, miss}, {c.on, 0, 0, 0});
     const auto r = g.Run(std::string(kClickPlay) + "pass\nscreenshot won.png\n" + kClickExit);
     ASSERT_EQ(r.exitStatus, 0) << c.name << ": " << r.standardError;
     const float win = c.win(jackpot);
     const Money charged = c.on == -1 ? c.bet : Money{};
-    EXPECT_EQ(Saved(g, 2), Dollars(500) - charged + Money::FromSingle(win)) << c.name;
+    EXPECT_EQ(Saved(g, record::Bankroll), Dollars(500) - charged + Money::FromSingle(win))
+        << c.name;
     const Money settled = Money::FromSingle(win) >= jackpot ? Dollars(1000) : jackpot;
-    EXPECT_EQ(Saved(g, 1), settled + Cents(1)) << c.name;
+    EXPECT_EQ(Saved(g, record::Jackpot), settled + Cents(1)) << c.name;
     // A win shows "Won $" in colour 4 in the card's box; no win leaves it black.
     const int red = CountColour(g.Screenshot("won.png"), 42, 90, 124, 106, PaletteOf(g.State())[4]);
     EXPECT_EQ(red > 0, win > 0) << c.name;
@@ -347,8 +353,8 @@ TEST(Payoffs, TheTableOverBetsAndMatchPatterns) {
 TEST(Payoffs, TheJackpotPrizeIsAddedInMoneyAndRoundedToSinglePrecision) {
   GameFolder g;
   const Money jackpot = Money{12345678912};  // 1234567.8912
-  WriteMoneyRecord(g.State(), 1, jackpot);
-  WriteMoneyRecord(g.State(), 3, Dollars(1));
+  WriteMoneyRecord(g.State(), record::Jackpot, jackpot);
+  WriteMoneyRecord(g.State(), record::BetPerCard, Dollars(1));
   const Draw draw = FirstDraw();
   const Digits miss = Matching(draw, "000000");
   WriteCards(g.State(), {Matching(draw, "111110"), miss, miss, miss}, {-1, 0, 0, 0});
@@ -356,32 +362,32 @@ TEST(Payoffs, TheJackpotPrizeIsAddedInMoneyAndRoundedToSinglePrecision) {
   // 1234567.8912 in single precision is 1234567.875; then 200, 50, 12, 1 and Any 5's 300.
   const float expected = 1234567.875f + 200.0f + 50.0f + 12.0f + 1.0f + 300.0f;
   EXPECT_EQ(expected, 1235130.875f);
-  EXPECT_EQ(Saved(g, 2), Dollars(499) + Money::FromSingle(expected));
-  EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(1));
+  EXPECT_EQ(Saved(g, record::Bankroll), Dollars(499) + Money::FromSingle(expected));
+  EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(1));
 }
 
 TEST(Payoffs, FourCardsReachingTheJackpotResetItWithoutTheJackpotPrize) {
   GameFolder g;
-  WriteMoneyRecord(g.State(), 1, Dollars(1100));
-  WriteMoneyRecord(g.State(), 3, Dollars(1));
+  WriteMoneyRecord(g.State(), record::Jackpot, Dollars(1100));
+  WriteMoneyRecord(g.State(), record::BetPerCard, Dollars(1));
   const Digits d = Matching(FirstDraw(), "011111");
   WriteCards(g.State(), {d, d, d, d}, {-1, -1, -1, -1});
   const auto r = g.Run(std::string(kClickPlay) + "pass\nscreenshot four.png\n" + kClickExit);
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(Saved(g, 2), Dollars(500 - 4 + 1200));
-  EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(1));
+  EXPECT_EQ(Saved(g, record::Bankroll), Dollars(500 - 4 + 1200));
+  EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(1));
 }
 
 TEST(Payoffs, ATotalEqualToTheJackpotResetsItOneCentBelowDoesNot) {
   for (const Money jackpot : {Money{53157500}, Money{53157600}}) {
     GameFolder g;
-    WriteMoneyRecord(g.State(), 1, jackpot);
+    WriteMoneyRecord(g.State(), record::Jackpot, jackpot);
     const Draw draw = FirstDraw();
     const Digits miss = Matching(draw, "000000");
     WriteCards(g.State(), {Matching(draw, "111111"), miss, miss, miss}, {-1, 0, 0, 0});
     ASSERT_EQ(g.Run(std::string(kClickPlay) + "pass\n" + kClickExit).exitStatus, 0);
     const Money expected = jackpot == Money{53157500} ? Dollars(1000) : jackpot;
-    EXPECT_EQ(Saved(g, 1), expected + Cents(1)) << platform::MoneyText(jackpot);
+    EXPECT_EQ(Saved(g, record::Jackpot), expected + Cents(1)) << platform::MoneyText(jackpot);
   }
 }
 
@@ -389,7 +395,7 @@ TEST(Play, AutomaticPlayRunsTwiceInThePassOfAClickOnTheThirdLamp) {
   GameFolder g;
   const auto r = g.Run("key a\n" + std::string(kClickPlay) + "pass\n" + kClickExit);
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(2));
+  EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(2));
   EXPECT_EQ(MusicOf(r).size(), 12u);
 }
 
@@ -438,7 +444,7 @@ TEST(PayoffScreen, ShowsTheColumnOfTheBetOnly) {
   };
   for (const auto& c : cases) {
     GameFolder g;
-    WriteMoneyRecord(g.State(), 3, c.bet);
+    WriteMoneyRecord(g.State(), record::BetPerCard, c.bet);
     const auto r = g.Run(std::string(kClickPayoffs) + "pass\nscreenshot payoffs.png\n");
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
     const Image shot = g.Screenshot("payoffs.png");
@@ -449,7 +455,7 @@ TEST(PayoffScreen, ShowsTheColumnOfTheBetOnly) {
     EXPECT_TRUE(CellsShow(shot, 15, 1, " Any", palette, 14));
   }
   GameFolder odd;
-  WriteMoneyRecord(odd.State(), 3, Cents(60));
+  WriteMoneyRecord(odd.State(), record::BetPerCard, Cents(60));
   ASSERT_EQ(odd.Run(std::string(kClickPayoffs) + "pass\nscreenshot payoffs.png\n").exitStatus, 0);
   const Image shot = odd.Screenshot("payoffs.png");
   // Rows 6–19 of the amount column, above the first help line.
@@ -489,9 +495,10 @@ TEST(Keys, EscSavesTheMoneyAndFlagsButNotTheDigits) {
       "click left 20 10\npass\nclick left 50 45\npass\nclick left 50 95\npass\n"
       "key up\npass\nkey esc\npass\nscreenshot never.png\n");
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(Saved(g, 3), Cents(50));
-  EXPECT_EQ(ReadSingleRecord(g.State(), 28), 0.0f);  // card 1 switched off
-  EXPECT_EQ(ReadSingleRecord(g.State(), 4), 1.0f);   // its first digit stays as last saved
+  EXPECT_EQ(Saved(g, record::BetPerCard), Cents(50));
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(1)), 0.0f);  // card 1 switched off
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(1)),
+            1.0f);  // its first digit stays as last saved
   EXPECT_FALSE(fs::exists(g.Shot("never.png")));
 }
 
@@ -503,7 +510,7 @@ TEST(Keys, AutomaticPlayOnAndOffInEitherCase) {
                            "\npass\npass\n" + kClickExit);
       ASSERT_EQ(r.exitStatus, 0) << r.standardError;
       // Plays at the end of the pass of the key and of the next one, none after M.
-      EXPECT_EQ(Saved(g, 1), Dollars(1000) + Cents(2)) << on << off;
+      EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(2)) << on << off;
     }
   }
 }

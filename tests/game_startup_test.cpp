@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/game_state.h"
+#include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "tests/support/game_fixture.h"
 
@@ -12,6 +13,7 @@ namespace {
 using namespace testing_support;
 using platform::Cents;
 using platform::Dollars;
+namespace record = korvell::record;
 
 constexpr int kOnOffX[5] = {0, 19, 169, 19, 169};
 constexpr int kOnOffY[5] = {0, 90, 90, 175, 176};
@@ -51,14 +53,15 @@ TEST(StartUp, EveryPictureStandsAtItsPlace) {
                             2, 2, 5, 7, 9, 0, 6, 8, 4, 1, 3, 7};
   for (int k = 1; k <= 4; ++k) {
     for (int i = 1; i <= 6; ++i) {
-      const int d = static_cast<int>(ReadSingleRecord(g.State(), korvell::DigitIndex(k, i) + 3));
+      const int d = static_cast<int>(
+          ReadSingleRecord(g.State(), record::CardDigit(korvell::DigitIndex(k, i))));
       ASSERT_EQ(d, digits[korvell::DigitIndex(k, i)]);
       EXPECT_EQ(PictureMismatches(shot, korvell::DigitX(k, i), korvell::DigitY(k),
                                   g.PictureFile(DigitFile(d)), palette),
                 0)
           << "card " << k << " position " << i;
     }
-    const bool on = ReadSingleRecord(g.State(), 27 + k) != 0;
+    const bool on = ReadSingleRecord(g.State(), record::CardOn(k)) != 0;
     EXPECT_EQ(PictureMismatches(shot, kOnOffX[k], kOnOffY[k],
                                 g.PictureFile(on ? "cardon.but" : "cardoff.but"), palette),
               0)
@@ -81,8 +84,9 @@ TEST(StartUp, EveryPictureStandsAtItsPlace) {
 
 TEST(StartUp, ThePaletteComesFromTheFirstRecordOfEachGroup) {
   GameFolder g;
-  WriteMoneyRecord(g.State(), 32, platform::Money::FromWhole(10 + 256 * 20 + 65536 * 30));
-  WriteMoneyRecord(g.State(), 40, platform::Money::FromWhole(63 + 65536 * 63));
+  WriteMoneyRecord(g.State(), record::Colour(0),
+                   platform::Money::FromWhole(10 + 256 * 20 + 65536 * 30));
+  WriteMoneyRecord(g.State(), record::Colour(2), platform::Money::FromWhole(63 + 65536 * 63));
   ASSERT_EQ(g.Run("screenshot start.png\n").exitStatus, 0);
   const Image shot = g.Screenshot("start.png");
   EXPECT_EQ(shot.At(310, 150), ShownColour(10, 20, 30));  // the background, attribute 0
@@ -107,9 +111,9 @@ TEST(StartUp, CardFlagsAndDigitsAreTakenAsStored) {
   // A stored 12 is named by its last character.
   EXPECT_EQ(PictureMismatches(shot, 19, 141, g.PictureFile("numb2.but"), palette), 0);
   // Only cards 2 and 4 are exactly on: a play charges two bets, the 0.5 card none.
-  const auto bankroll = ReadMoneyRecord(g.State(), 2);
+  const auto bankroll = ReadMoneyRecord(g.State(), record::Bankroll);
   EXPECT_LE(bankroll, Dollars(500) - Cents(50) + Dollars(100000));
-  EXPECT_EQ(ReadSingleRecord(g.State(), 30), 0.5f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(3)), 0.5f);
 }
 
 struct Failure {
@@ -138,7 +142,9 @@ const Failure kFailures[] = {
      },
      "Input past end of file: jackpot.odf"},
     {"colour with a bit outside its fields",
-     [](const GameFolder& g) { WriteMoneyRecord(g.State(), 36, platform::Money::FromWhole(64)); },
+     [](const GameFolder& g) {
+       WriteMoneyRecord(g.State(), record::Colour(1), platform::Money::FromWhole(64));
+     },
      "Illegal function call"},
     {"picture with a wrong marker",
      [](const GameFolder& g) {
@@ -200,13 +206,14 @@ TEST(MainLoop, TheExitLampsBoundsAreInclusive) {
     const auto r = g.Run("click left 20 10\npass\nclick left " + std::to_string(c.x) + " " +
                          std::to_string(c.y) + "\npass\n");
     EXPECT_EQ(r.exitStatus, 0) << r.standardError;
-    EXPECT_EQ(ReadMoneyRecord(g.State(), 3), c.saves ? Cents(50) : Cents(25)) << c.x << "," << c.y;
+    EXPECT_EQ(ReadMoneyRecord(g.State(), record::BetPerCard), c.saves ? Cents(50) : Cents(25))
+        << c.x << "," << c.y;
   }
 }
 
 TEST(MainLoop, LineSixteenIsBetUpAndSeventeenBetDown) {
   GameFolder g;
-  WriteMoneyRecord(g.State(), 3, Cents(50));
+  WriteMoneyRecord(g.State(), record::BetPerCard, Cents(50));
   const auto r = g.Run(
       "click left 4 16\npass\nclick left 40 17\npass\nclick left 3 17\npass\n"
       "click left 20 33\npass\nclick left 20 34\npass\n");
@@ -215,7 +222,7 @@ TEST(MainLoop, LineSixteenIsBetUpAndSeventeenBetDown) {
 
 TEST(MainLoop, ARightAndALeftPressInOnePassActRightFirstAtOnePlace) {
   GameFolder g;
-  WriteMoneyRecord(g.State(), 2, Dollars(-12) - Cents(50));
+  WriteMoneyRecord(g.State(), record::Bankroll, Dollars(-12) - Cents(50));
   // Cards that cannot match the draw: every digit one above the drawn one.
   unsigned state = platform::random::kInitialState;
   const auto draw = PredictDraw(state, 1000, true);
@@ -224,7 +231,8 @@ TEST(MainLoop, ARightAndALeftPressInOnePassActRightFirstAtOnePlace) {
   WriteCards(g.State(), {miss, miss, miss, miss}, {-1, -1, 0, 0});
   const auto r = g.Run("click right 620 10\nclick left 620 10\npass\n" + std::string(kClickExit));
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(ReadMoneyRecord(g.State(), 2), Dollars(500) - Cents(50));  // reset, then charged
+  EXPECT_EQ(ReadMoneyRecord(g.State(), record::Bankroll),
+            Dollars(500) - Cents(50));  // reset, then charged
   EXPECT_EQ(MusicOf(r).size(), 6u);
 }
 
@@ -236,11 +244,11 @@ TEST(MainLoop, TheFirstLampSavesWhatIsInMemory) {
       "click left 50 45\npass\n" +
       std::string(kClickExit));
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-  EXPECT_EQ(ReadMoneyRecord(g.State(), 1), Dollars(1000));
-  EXPECT_EQ(ReadMoneyRecord(g.State(), 2), Dollars(500));
-  EXPECT_EQ(ReadMoneyRecord(g.State(), 3), Cents(75));
-  EXPECT_EQ(ReadSingleRecord(g.State(), 30), -1.0f);
-  EXPECT_EQ(ReadSingleRecord(g.State(), 4), 2.0f);
+  EXPECT_EQ(ReadMoneyRecord(g.State(), record::Jackpot), Dollars(1000));
+  EXPECT_EQ(ReadMoneyRecord(g.State(), record::Bankroll), Dollars(500));
+  EXPECT_EQ(ReadMoneyRecord(g.State(), record::BetPerCard), Cents(75));
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(3)), -1.0f);
+  EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(1)), 2.0f);
   EXPECT_EQ(MusicOf(r), (std::vector<std::string>{"o2 e", "o2 f", "O2 AB", "o2 e"}));
 }
 
@@ -253,7 +261,7 @@ TEST(MainLoop, ARestartReadsEverythingBack) {
   // The bet of 0.50 was saved and read back; sound is on again after the restart.
   EXPECT_EQ(MusicOf(r), (std::vector<std::string>{"o2 f"}));
   GameFolder fresh;
-  WriteMoneyRecord(fresh.State(), 3, Cents(50));
+  WriteMoneyRecord(fresh.State(), record::BetPerCard, Cents(50));
   ASSERT_EQ(fresh.Run("screenshot start.png\n").exitStatus, 0);
   EXPECT_EQ(g.Screenshot("restarted.png").rgb, fresh.Screenshot("start.png").rgb);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
 #include "game/state_file.h"
 #include "platform/display.h"
 #include "tests/support/picture_fixtures.h"
@@ -18,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace record = korvell::record;
 using testing_support::Box;
 using testing_support::FirstDifference;
 using testing_support::Image;
@@ -96,13 +98,13 @@ class PictureAssets : public ::testing::Test {
     m.PutOnBox(Pic("downup.but"), 0, 16);
     for (int i = 1; i <= 6; ++i) {
       for (int k = 1; k <= 4; ++k) {
-        const int digit =
-            static_cast<int>(testing_support::ReadSingleRecord(state, 3 + (k - 1) * 6 + i));
+        const int digit = static_cast<int>(
+            testing_support::ReadSingleRecord(state, record::CardDigit(korvell::DigitIndex(k, i))));
         m.PutOnBox(Pic("numb" + std::to_string(digit) + ".but"), DigitX(k, i), DigitY(k));
       }
     }
     for (int k = 1; k <= 4; ++k) {
-      const bool off = testing_support::ReadSingleRecord(state, 27 + k) == 0;
+      const bool off = testing_support::ReadSingleRecord(state, record::CardOn(k)) == 0;
       m.PutOnBox(Pic(off ? "cardoff.but" : "cardon.but"), kOnOffX[k], kOnOffY[k]);
     }
     return m;
@@ -381,8 +383,10 @@ TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
 
   const fs::path state = game.Path() / korvell::kStateFileName;
   for (int i = 1; i <= 6; ++i) {
-    testing_support::WriteSingleRecord(state, 3 + i, static_cast<float>(draw[i - 1]));
-    testing_support::WriteSingleRecord(state, 9 + i, static_cast<float>((draw[i - 1] + 1) % 10));
+    testing_support::WriteSingleRecord(state, record::CardDigit(i),
+                                       static_cast<float>(draw[i - 1]));
+    testing_support::WriteSingleRecord(state, record::CardDigit(6 + i),
+                                       static_cast<float>((draw[i - 1] + 1) % 10));
   }
   TempFolder shots;
   ASSERT_EQ(RunGame(game.Path(), script, shots.Path(), "43200").exitStatus, 0);
@@ -399,8 +403,8 @@ TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
   // Every digit in its picture, red where it equals the drawn digit of its position.
   for (int k = 1; k <= 4; ++k) {
     for (int i = 1; i <= 6; ++i) {
-      const int digit =
-          static_cast<int>(testing_support::ReadSingleRecord(state, 3 + (k - 1) * 6 + i));
+      const int digit = static_cast<int>(
+          testing_support::ReadSingleRecord(state, record::CardDigit(korvell::DigitIndex(k, i))));
       const bool red = digit == draw[i - 1];
       const std::string name = "numb" + std::to_string(digit) + (red ? "r" : "") + ".but";
       EXPECT_TRUE(Shows(shot, Pic(name), DigitX(k, i), DigitY(k)))

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/state_file.h"
 #include "platform/desktop/view_transform.h"
 #include "tests/support/support.h"
 
@@ -417,7 +418,8 @@ TEST_F(DesktopWindow, AResizedWindowShowsBlackBarsAndClicksLandThroughTheNewScal
 
 TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney) {
   const Image start = HeadlessScreen("");
-  const platform::Money jackpot = testing_support::ReadMoneyRecord(StateFile(), 1);
+  const platform::Money jackpot =
+      testing_support::ReadMoneyRecord(StateFile(), korvell::record::Jackpot);
   StartGame();
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
 
@@ -430,7 +432,8 @@ TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney)
   // Closed in the middle of the draw: the draw finishes, then the game saves and ends.
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
-  const platform::Money saved = testing_support::ReadMoneyRecord(StateFile(), 1);
+  const platform::Money saved =
+      testing_support::ReadMoneyRecord(StateFile(), korvell::record::Jackpot);
   // A play adds a cent to the jackpot (or pays it out and starts it again at 1000.00 and a cent).
   EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100)
       << "jackpot " << saved.count;
@@ -463,7 +466,8 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
   const std::string way = GetParam();
   const Image start = HeadlessScreen("");
   const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
-  ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), 30), 0.0f);  // card 3 starts off
+  ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), korvell::record::CardOn(3)),
+            0.0f);  // card 3 starts off
   StartGame();
   // Click only once the game shows its screen: a click before that may reach no window.
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
@@ -483,7 +487,7 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
     ::kill(gamePid_, SIGTERM);
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
-  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), 30), -1.0f);
+  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), korvell::record::CardOn(3)), -1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,

@@ -61,19 +61,21 @@ int ColourPosition(int attribute) {
 }
 
 ColourRecords ReadColourRecords(const fs::path& stateFile, int attribute) {
-  const int first = korvell::PaletteRecord(ColourPosition(attribute));
-  return ColourRecords{ReadMoneyRecord(stateFile, first).ToWhole(),
-                       ReadMoneyRecord(stateFile, first + 1).ToWhole(),
-                       ReadMoneyRecord(stateFile, first + 2).ToWhole(),
-                       ReadMoneyRecord(stateFile, first + 3).ToWhole()};
+  const int at = ColourPosition(attribute);
+  return ColourRecords{ReadMoneyRecord(stateFile, korvell::record::Colour(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, korvell::record::Red(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, korvell::record::Green(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, korvell::record::Blue(at)).ToWhole()};
 }
 
 void WriteColourRecords(const fs::path& stateFile, int attribute, const ColourRecords& records) {
-  const int first = korvell::PaletteRecord(ColourPosition(attribute));
-  WriteMoneyRecord(stateFile, first, platform::Money::FromWhole(records.colour));
-  WriteMoneyRecord(stateFile, first + 1, platform::Money::FromWhole(records.red));
-  WriteMoneyRecord(stateFile, first + 2, platform::Money::FromWhole(records.green));
-  WriteMoneyRecord(stateFile, first + 3, platform::Money::FromWhole(records.blue));
+  const int at = ColourPosition(attribute);
+  WriteMoneyRecord(stateFile, korvell::record::Colour(at),
+                   platform::Money::FromWhole(records.colour));
+  WriteMoneyRecord(stateFile, korvell::record::Red(at), platform::Money::FromWhole(records.red));
+  WriteMoneyRecord(stateFile, korvell::record::Green(at),
+                   platform::Money::FromWhole(records.green));
+  WriteMoneyRecord(stateFile, korvell::record::Blue(at), platform::Money::FromWhole(records.blue));
 }
 
 ColourRecords Consistent(int red, int green, int blue) {

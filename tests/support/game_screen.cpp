@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/game_state.h"
 #include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
@@ -18,7 +19,7 @@ Palette PaletteOf(const fs::path& stateFile) {
     palette[a] = ShownColour(start[a].red, start[a].green, start[a].blue);
   for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
     const auto value =
-        ReadMoneyRecord(stateFile, korvell::PaletteRecord(static_cast<int>(i))).ToWhole();
+        ReadMoneyRecord(stateFile, korvell::record::Colour(static_cast<int>(i))).ToWhole();
     palette[korvell::EditableAttributes[i]] =
         ShownColour(static_cast<int>(value & 63), static_cast<int>((value >> 8) & 63),
                     static_cast<int>((value >> 16) & 63));
@@ -88,9 +89,10 @@ void WriteCards(const fs::path& stateFile, const std::array<std::array<int, 6>, 
                 const std::array<float, 4>& cardOn) {
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i < 6; ++i) {
-      WriteSingleRecord(stateFile, 4 + k * 6 + i, static_cast<float>(digits[k][i]));
+      WriteSingleRecord(stateFile, korvell::record::CardDigit(korvell::DigitIndex(k + 1, i + 1)),
+                        static_cast<float>(digits[k][i]));
     }
-    WriteSingleRecord(stateFile, 28 + k, cardOn[k]);
+    WriteSingleRecord(stateFile, korvell::record::CardOn(k + 1), cardOn[k]);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/state_file.h"
 #include "platform/error.h"
 #include "platform/screenshot.h"
 
@@ -108,36 +111,39 @@ void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
-template <typename T>
-T ReadValue(const fs::path& stateFile, int record) {
+constexpr std::size_t kRecordBytes = korvell::record::kBytes;
+
+// The bytes at the start of a record of the state file.
+template <std::size_t N>
+std::array<uint8_t, N> ReadValue(const fs::path& stateFile, int record) {
   const auto bytes = ReadFileBytes(stateFile);
-  const std::size_t at = static_cast<std::size_t>(record - 1) * 128;
-  if (bytes.size() < at + sizeof(T)) throw std::runtime_error("state file too short");
-  T v{};
-  std::memcpy(&v, &bytes[at], sizeof v);
-  return v;
+  const std::size_t at = static_cast<std::size_t>(record - 1) * kRecordBytes;
+  if (bytes.size() < at + N) throw std::runtime_error("state file too short");
+  std::array<uint8_t, N> value{};
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), N, value.begin());
+  return value;
 }
-template <typename T>
-void WriteValue(const fs::path& stateFile, int record, T v) {
+template <std::size_t N>
+void WriteValue(const fs::path& stateFile, int record, const std::array<uint8_t, N>& value) {
   auto bytes = ReadFileBytes(stateFile);
-  const std::size_t at = static_cast<std::size_t>(record - 1) * 128;
-  if (bytes.size() < at + 128) bytes.resize(at + 128, 0);
-  std::memcpy(&bytes[at], &v, sizeof v);
+  const std::size_t at = static_cast<std::size_t>(record - 1) * kRecordBytes;
+  if (bytes.size() < at + kRecordBytes) bytes.resize(at + kRecordBytes, 0);
+  std::copy(value.begin(), value.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
   WriteFileBytes(stateFile, bytes);
 }
 }  // namespace
 
 platform::Money ReadMoneyRecord(const fs::path& stateFile, int record) {
-  return platform::Money{ReadValue<int64_t>(stateFile, record)};
+  return korvell::DecodeMoney(ReadValue<8>(stateFile, record));
 }
 float ReadSingleRecord(const fs::path& stateFile, int record) {
-  return ReadValue<float>(stateFile, record);
+  return korvell::DecodeSingle(ReadValue<4>(stateFile, record));
 }
 void WriteMoneyRecord(const fs::path& stateFile, int record, platform::Money value) {
-  WriteValue<int64_t>(stateFile, record, value.count);
+  WriteValue(stateFile, record, korvell::EncodeMoney(value));
 }
 void WriteSingleRecord(const fs::path& stateFile, int record, float value) {
-  WriteValue<float>(stateFile, record, value);
+  WriteValue(stateFile, record, korvell::EncodeSingle(value));
 }
 
 Image ReadPng(const fs::path& file) {

@@ -47,7 +47,7 @@ RunResult RunGame(const fs::path& gameDir, const std::string& script, const fs::
 // Runs a program with arguments; returns its exit status and what it wrote to standard error.
 RunResult RunCommand(const std::vector<std::string>& argv);
 
-// The state file, record by record (records are 128 bytes, numbered from 1).
+// The state file, record by record (numbers as korvell::record names them).
 std::vector<uint8_t> ReadFileBytes(const fs::path& file);
 void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes);
 platform::Money ReadMoneyRecord(const fs::path& stateFile, int record);
