@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
 start_game() {
-  KORVELL_REPORT_FIRST_FRAME=1 "$korvell" --dir "$work/game" 2>"$work/err" &
+  "$korvell" --dir "$work/game" --report-first-frame 2>"$work/err" &
   pid=$!
   window=$(timeout 20 xdotool search --sync --name '^The Korvell Lottery$' | head -1)
 }

@@ -45,6 +45,10 @@ void ShowPayoffScreen();
 void KeyCommands();
 void ToggleSound();
 
+// Hands the game's names (program file, window and dialog titles) to the platform. A main calls
+// it before it opens a window; RunKorvell calls it too.
+void HandIdentityToPlatform();
+
 // The game program: runs from a fresh start through every restart until it ends, and returns
 // its exit status (0, or 1 after a failure whose message went to reportFailure).
 int RunKorvell(void (*reportFailure)(const char* message));

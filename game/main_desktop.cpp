@@ -1,12 +1,12 @@
 // korvell: the game in a window.
 //
-//   korvell [--dir DIR] [--square-pixels]
+//   korvell [--dir DIR] [--square-pixels] [--report-first-frame]
 //
 // The game folder is the current directory unless --dir names another. The picture keeps the 4:3
 // shape of the displays the game was made for; --square-pixels (or KORVELL_SQUARE_PIXELS=1 in the
 // environment) shows square pixels instead. Alt+Enter and F11 switch full screen on and off.
-// KORVELL_REPORT_FIRST_FRAME=1 writes the time the first picture is shown to standard error, for
-// the benchmark.
+// --report-first-frame writes the time the first picture is shown to standard error, for the
+// benchmark.
 //
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
 // dialog and on standard error) or no window can be opened, 2 for a bad command line.
@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: korvell [--dir DIR] [--square-pixels]\n";
+constexpr const char* kUsage =
+    "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n";
 
 void ReportFailure(const char* message) {
   std::cerr << message << "\n";
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     }
     if (option == "--square-pixels") {
       square = true;
+    } else if (option == "--report-first-frame") {
+      platform::desktop::ReportFirstFrame();
     } else if (option == "--dir" && i + 1 < argc) {
       dir = argv[++i];
     } else {
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  korvell::HandIdentityToPlatform();
   std::string why;
   const auto shape =
       square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;

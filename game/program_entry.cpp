@@ -1,3 +1,5 @@
+// The game as a program of the platform: its names, and the run from a fresh start through every
+// restart.
 #include "colour/hvnclr13.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
@@ -6,7 +8,17 @@
 
 namespace korvell {
 
+void HandIdentityToPlatform() {
+  platform::SetProgramIdentity(platform::ProgramIdentity{
+      .name = "korvell",
+      .programFile = "KORVELL.exe",
+      .title = "The Korvell Lottery",
+      .errorTitle = "The Korvell Lottery - error",
+  });
+}
+
 int RunKorvell(void (*reportFailure)(const char* message)) {
+  HandIdentityToPlatform();
   platform::ProgramHooks hooks;
   hooks.resetState = [] {
     ResetGameState();

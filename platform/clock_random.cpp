@@ -12,6 +12,10 @@ namespace random {
 unsigned state = kInitialState;
 }  // namespace random
 
+void ResetRandom() {
+  random::state = random::kInitialState;
+}
+
 double Clock() {
   const double seconds = CurrentBackend().SecondsSinceMidnight();
   return std::floor(seconds * 100 + 1e-6) / 100;

@@ -13,6 +13,9 @@ float RandomUniform();
 // keeping bits 0–7, so two reseeds with one value still differ.
 void Reseed(double v);
 
+// Back to a fresh program's generator.
+void ResetRandom();
+
 namespace random {
 constexpr unsigned kInitialState = 327680;
 extern unsigned state;

@@ -14,7 +14,22 @@ namespace platform {
 
 namespace {
 Backend* backend = nullptr;
+ProgramIdentity identity;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
 }  // namespace
+
+void SetProgramIdentity(ProgramIdentity given) {
+  identity = std::move(given);
+}
+
+const ProgramIdentity& CurrentProgramIdentity() {
+  return identity;
+}
 
 void UseBackend(Backend& b) {
   backend = &b;
@@ -34,18 +49,18 @@ void EndProgram() {
 }
 
 void RunProgram(std::string_view fileName) {
-  std::string lower(fileName);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower != "korvell.exe") Fail(kFileNotFound, fileName);
+  if (identity.programFile.empty() || Lower(fileName) != Lower(identity.programFile)) {
+    Fail(kFileNotFound, fileName);
+  }
   CloseAllFiles();
   throw ProgramRestarted{};
 }
 
 void ResetPlatformForNewProgram() {
   CloseAllFiles();
-  sound::octave = 4;
+  ResetSound();
+  ResetRandom();
   SetCloseAction(nullptr);
-  random::state = random::kInitialState;
 }
 
 int RunProgramLoop(const ProgramHooks& hooks,

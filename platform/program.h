@@ -2,15 +2,27 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
+// Who the running program is. The platform serves any program of its kind; the program hands its
+// names over before anything is shown.
+struct ProgramIdentity {
+  std::string name;         // for messages on standard error: "name: ..."
+  std::string programFile;  // the program's own file, which RunProgram starts afresh
+  std::string title;        // of the window
+  std::string errorTitle;   // of the dialog that shows a failure
+};
+void SetProgramIdentity(ProgramIdentity identity);
+const ProgramIdentity& CurrentProgramIdentity();
+
 // Ends the program normally.
 [[noreturn]] void EndProgram();
 
-// Replaces the running program by the named program file. The game's own program file
-// ("KORVELL.exe", in any letter case) is started afresh in this process, in the same window, with
+// Replaces the running program by the named program file. The program's own file (its identity's
+// programFile, in any letter case) is started afresh in this process, in the same window, with
 // every piece of state fresh; no file of the game folder is ever executed. Any other name is
 // "File not found".
 [[noreturn]] void RunProgram(std::string_view fileName);

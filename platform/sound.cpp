@@ -13,6 +13,10 @@ namespace sound {
 int octave = 4;
 }  // namespace sound
 
+void ResetSound() {
+  sound::octave = 4;
+}
+
 double NoteFrequency(int octave, char note) {
   static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
   const int semitone = kSemitone[note - 'A'];

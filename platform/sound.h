@@ -35,6 +35,9 @@ void SynthesizeTone(double frequency, double seconds, std::vector<int16_t>& out)
 // Writes 16-bit mono samples as a WAV file; false when the file cannot be written.
 bool WriteWav(const char* path, const std::vector<int16_t>& samples);
 
+// Back to a fresh program's sound: octave 4.
+void ResetSound();
+
 namespace sound {
 extern int octave;  // the octave of the next note until an "O" changes it
 }  // namespace sound

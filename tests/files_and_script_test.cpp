@@ -118,6 +118,9 @@ TEST_F(Files, AWriteProtectedFileIsRefusedWithItsName) {
 }
 
 TEST(Programs, OnlyTheGameItselfCanBeStarted) {
+  platform::ProgramIdentity game;
+  game.programFile = "KORVELL.exe";
+  platform::SetProgramIdentity(game);
   EXPECT_THROW(platform::RunProgram("KORVELL.exe"), platform::ProgramRestarted);
   EXPECT_THROW(platform::RunProgram("korvell.EXE"), platform::ProgramRestarted);
   EXPECT_EQ(ErrorNumberOf([] { platform::RunProgram("other.exe"); }), platform::kFileNotFound);

@@ -2,31 +2,36 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/sound.h"
 
 namespace platform::desktop {
 
-namespace audio {
-AudioState state;
-}  // namespace audio
-
-using audio::state;
-
 namespace {
+
+struct AudioState {
+  bool service = false;          // the audio service started
+  SDL_AudioDeviceID device = 0;  // 0: none open
+  std::vector<int16_t> samples;  // reused for each tone
+};
+AudioState state;
+
 // A device that stopped taking samples must not make the queue grow for as long as the game
 // plays: past this much waiting sound the old samples are dropped.
 constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
 }  // namespace
 
 void OpenAudio() {
-  state = audio::AudioState{};
+  state = AudioState{};
   state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 void CloseAudio() {
   if (state.device != 0) SDL_CloseAudioDevice(state.device);
   if (state.service) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  state = audio::AudioState{};
+  state = AudioState{};
 }
 
 namespace {

@@ -2,11 +2,6 @@
 // timing is kept by the caller's clock either way.
 #pragma once
 
-#include <SDL_audio.h>
-
-#include <cstdint>
-#include <vector>
-
 namespace platform::desktop {
 
 // Starts the audio service; without one the sound is silent.
@@ -20,14 +15,5 @@ void QueueTone(double frequency, double seconds);
 // Closes the device once everything queued has sounded: an open device wakes the program at
 // every buffer it plays, silence included.
 void ReleaseAudioWhenSilent();
-
-namespace audio {
-struct AudioState {
-  bool service = false;          // the audio service started
-  SDL_AudioDeviceID device = 0;  // 0: none open
-  std::vector<int16_t> samples;  // reused for each tone
-};
-extern AudioState state;
-}  // namespace audio
 
 }  // namespace platform::desktop

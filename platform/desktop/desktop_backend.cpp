@@ -5,6 +5,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
@@ -15,18 +18,31 @@
 
 namespace platform::desktop {
 
-namespace pacing {
-PacingState state;
-volatile std::sig_atomic_t signalled = 0;
-}  // namespace pacing
-
-using pacing::Clock;
-using pacing::state;
-
 namespace {
 
+// How long a step of an animation stays on the screen.
+constexpr std::chrono::milliseconds kBallStep{8};   // up to 32 steps: a quarter second a digit
+constexpr std::chrono::milliseconds kWinFrame{25};  // ten frames: a quarter second a pass
+// A still screen wakes this often to look at the signals.
+constexpr std::chrono::milliseconds kIdleWake{100};
+// The sound device stays open this long after the last tone, for the next one.
+constexpr std::chrono::seconds kSoundLinger{2};
+
+using Clock = std::chrono::steady_clock;
+
+struct PacingState {
+  uint64_t polledChanges = 0;  // the display's change count at the last poll
+  uint64_t framedChanges = 0;  // and at the last animation frame
+  Clock::time_point lastPresent{};
+  Clock::time_point lastFrame{};
+  Clock::time_point soundEnd{};  // when the queued tones have sounded
+  bool closeRequested = false;   // the window was closed
+};
+PacingState state;
+volatile std::sig_atomic_t signalled = 0;  // an interrupt or terminate signal came
+
 void OnSignal(int) {
-  pacing::signalled = 1;
+  signalled = 1;
 }
 
 void TakeOverSignals() {
@@ -193,7 +209,7 @@ bool StartDesktop(PixelShape shape, std::string& why) {
   }
   OpenAudio();
   TakeOverSignals();
-  state = pacing::PacingState{};
+  state = PacingState{};
   PresentWindow();  // black until the game draws, which shows at once
   return true;
 }
@@ -207,17 +223,16 @@ void StopDesktop() {
 void DesktopBackend::Poll() {
   const bool events = HandlePendingEvents();
   const bool drawn = display::state.changes != state.polledChanges;
-  if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested &&
-      pacing::signalled == 0) {
+  if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested && signalled == 0) {
     // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
     if (Clock::now() > state.soundEnd + kSoundLinger) ReleaseAudioWhenSilent();
     WaitForEvents(kIdleWake);
   }
   PresentAtNextRefresh();
   state.polledChanges = display::state.changes;
-  if (state.closeRequested || pacing::signalled != 0) {
+  if (state.closeRequested || signalled != 0) {
     state.closeRequested = false;
-    pacing::signalled = 0;
+    signalled = 0;
     RunCloseAction();
   }
 }

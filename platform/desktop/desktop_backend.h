@@ -5,9 +5,6 @@
 // screen for a set time; a screen where nothing moves sleeps on input.
 #pragma once
 
-#include <chrono>
-#include <csignal>
-#include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
@@ -29,27 +26,5 @@ class DesktopBackend final : public Backend {
   double SecondsSinceMidnight() override;
   void ProgramStarting() override;
 };
-
-// How long a step of an animation stays on the screen.
-constexpr std::chrono::milliseconds kBallStep{8};   // up to 32 steps: a quarter second a digit
-constexpr std::chrono::milliseconds kWinFrame{25};  // ten frames: a quarter second a pass
-// A still screen wakes this often to look at the signals.
-constexpr std::chrono::milliseconds kIdleWake{100};
-// The sound device stays open this long after the last tone, for the next one.
-constexpr std::chrono::seconds kSoundLinger{2};
-
-namespace pacing {
-using Clock = std::chrono::steady_clock;
-struct PacingState {
-  uint64_t polledChanges = 0;  // the display's change count at the last poll
-  uint64_t framedChanges = 0;  // and at the last animation frame
-  Clock::time_point lastPresent{};
-  Clock::time_point lastFrame{};
-  Clock::time_point soundEnd{};  // when the queued tones have sounded
-  bool closeRequested = false;   // the window was closed
-};
-extern PacingState state;
-extern volatile std::sig_atomic_t signalled;  // an interrupt or terminate signal came
-}  // namespace pacing
 
 }  // namespace platform::desktop

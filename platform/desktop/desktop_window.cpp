@@ -6,31 +6,45 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/program.h"
 #include "platform/screenshot.h"
 
 namespace platform::desktop {
 
-namespace window {
-WindowState state;
-}  // namespace window
-
-using window::state;
-
 namespace {
 
-constexpr const char* kTitle = "The Korvell Lottery";
+struct ArrowPlacement {
+  bool shown = false;
+  int x = 0, y = 0;  // pointer units of the tip
+  friend bool operator==(const ArrowPlacement&, const ArrowPlacement&) = default;
+};
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_Surface* canvas = nullptr;  // for a window whose pixels are not 32 bits
+  PixelShape shape = PixelShape::Tall;
+  bool fullScreen = false;
+  bool mouseOverPicture = false;
+  bool cursorHidden = false;
+  bool exposed = true;                   // the contents must be shown again
+  bool shownAny = false;                 // a picture of the game has been shown
+  uint64_t shownChanges = ~uint64_t{0};  // the display's change count last shown
+  ArrowPlacement shownArrow;
+  double refreshSeconds = 1.0 / 60;
+};
+WindowState state;
+bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
 // Room left on the desktop for the window's title bar and frame.
 constexpr int kDecorationAllowance = 48;
 
-window::ArrowPlacement CurrentArrow() {
-  window::ArrowPlacement a;
+ArrowPlacement CurrentArrow() {
+  ArrowPlacement a;
   a.shown = state.mouseOverPicture && PointerVisible();
   if (a.shown) {
     a.x = input::pointer.x;
@@ -61,7 +75,7 @@ void DrawArrowLine(uint32_t* line, int y, const Rect& r, Point tip, uint32_t out
 
 // The screen through the palette, nearest-neighbour scaled into the picture's place, black bars
 // around it, the arrow over it. 32-bit pixels.
-void DrawPicture(SDL_Surface* s, const window::ArrowPlacement& arrow) {
+void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) {
   const Rect r = PictureRect(Size{s->w, s->h}, state.shape);
   const DisplayState& d = display::state;
   std::array<uint32_t, 256> colours{};
@@ -104,11 +118,12 @@ void DrawPicture(SDL_Surface* s, const window::ArrowPlacement& arrow) {
   }
 }
 
-void ReportFirstFrame() {
+void WriteFirstFrameTime() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "korvell: first frame shown at %lld.%09ld\n",
-               static_cast<long long>(now.tv_sec), now.tv_nsec);
+  std::fprintf(stderr, "%s: first frame shown at %lld.%09ld\n",
+               CurrentProgramIdentity().name.c_str(), static_cast<long long>(now.tv_sec),
+               now.tv_nsec);
 }
 
 void UpdateRefreshRate() {
@@ -136,9 +151,8 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
 }  // namespace
 
 bool OpenWindow(PixelShape shape, std::string& why) {
-  state = window::WindowState{};
+  state = WindowState{};
   state.shape = shape;
-  state.reportFirstFrame = std::getenv("KORVELL_REPORT_FIRST_FRAME") != nullptr;
   // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
   // graphics card, and starting one costs far more time and memory than the drawing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -146,8 +160,9 @@ bool OpenWindow(PixelShape shape, std::string& why) {
   SDL_Rect usable{0, 0, 640, 480};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = StartingWindowSize(Size{usable.w, usable.h - kDecorationAllowance}, shape);
-  state.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  size.width, size.height, SDL_WINDOW_RESIZABLE);
+  state.window =
+      SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, size.width, size.height, SDL_WINDOW_RESIZABLE);
   if (state.window == nullptr) {
     why = SDL_GetError();
     return false;
@@ -161,7 +176,7 @@ bool OpenWindow(PixelShape shape, std::string& why) {
 void CloseWindow() {
   if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
   if (state.window != nullptr) SDL_DestroyWindow(state.window);
-  state = window::WindowState{};
+  state = WindowState{};
 }
 
 bool WindowNeedsPresent() {
@@ -175,7 +190,7 @@ void PresentWindow() {
   if (target == nullptr) return;
   SDL_Surface* drawing = DrawingSurface(target);
   if (drawing == nullptr) return;
-  const window::ArrowPlacement arrow = CurrentArrow();
+  const ArrowPlacement arrow = CurrentArrow();
   if (SDL_MUSTLOCK(drawing) && SDL_LockSurface(drawing) != 0) return;
   DrawPicture(drawing, arrow);
   if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
@@ -187,7 +202,7 @@ void PresentWindow() {
   state.exposed = false;
   if (!state.shownAny && display::state.changes != 0) {
     state.shownAny = true;
-    if (state.reportFirstFrame) ReportFirstFrame();
+    if (reportFirstFrame) WriteFirstFrameTime();
   }
 }
 
@@ -229,8 +244,12 @@ double RefreshSeconds() {
 }
 
 void ShowFailureDialog(const char* message) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "The Korvell Lottery - error", message,
-                           state.window);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
+                           message, state.window);
+}
+
+void ReportFirstFrame() {
+  reportFirstFrame = true;
 }
 
 }  // namespace platform::desktop

@@ -6,13 +6,10 @@
 
 #include "platform/desktop/view_transform.h"
 
-struct SDL_Window;
-struct SDL_Surface;
-
 namespace platform::desktop {
 
-// Opens the window titled "The Korvell Lottery" at the largest whole multiple of the picture that
-// fits the desktop. False, with the reason, when there is no display to open it on.
+// Opens the window, titled as the program's identity says, at the largest whole multiple of the
+// picture that fits the desktop. False, with the reason, when there is no display to open it on.
 bool OpenWindow(PixelShape shape, std::string& why);
 void CloseWindow();
 
@@ -38,28 +35,8 @@ double RefreshSeconds();
 // The message of a failure that ends the run, in a dialog over the window.
 void ShowFailureDialog(const char* message);
 
-namespace window {
-struct ArrowPlacement {
-  bool shown = false;
-  int x = 0, y = 0;  // pointer units of the tip
-  friend bool operator==(const ArrowPlacement&, const ArrowPlacement&) = default;
-};
-
-struct WindowState {
-  SDL_Window* window = nullptr;
-  SDL_Surface* canvas = nullptr;  // for a window whose pixels are not 32 bits
-  PixelShape shape = PixelShape::Tall;
-  bool fullScreen = false;
-  bool mouseOverPicture = false;
-  bool cursorHidden = false;
-  bool exposed = true;                   // the contents must be shown again
-  bool shownAny = false;                 // a picture of the game has been shown
-  uint64_t shownChanges = ~uint64_t{0};  // the display's change count last shown
-  ArrowPlacement shownArrow;
-  double refreshSeconds = 1.0 / 60;
-  bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
-};
-extern WindowState state;
-}  // namespace window
+// From now on the window writes the time its first picture of the program is shown to standard
+// error ("NAME: first frame shown at SECONDS"), for a benchmark.
+void ReportFirstFrame();
 
 }  // namespace platform::desktop
