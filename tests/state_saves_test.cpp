@@ -11,6 +11,7 @@
 
 #include "colour/colour_mixing.h"
 #include "game/game_state.h"
+#include "game/load_and_save.h"
 #include "game/state_file.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -209,14 +210,15 @@ TEST_F(StateSaves, AWriteProtectedFolderKeepsTheOldFile) {
 TEST_F(StateSaves, AReaderIsRefusedWhileASaveHoldsTheFile) {
   platform::BeginSave();
   korvell::OpenStateForWriting();
-  korvell::WriteMoneyRecord(2, Money::FromWhole(9));
+  korvell::WriteMoneyRecord(korvell::record::Bankroll, Money::FromWhole(9));
   korvell::CloseState();
   EXPECT_EQ(testing_support::ErrorNumberOf(
                 [] { platform::OpenRecordFile(2, "jackpot.odf", platform::Access::Read); }),
             platform::kPermissionDenied);
   EXPECT_EQ(ReadFileBytes(State()), old_);  // nothing landed yet
   platform::FinishSave();
-  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), 2), Money::FromWhole(9));
+  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), korvell::record::Bankroll),
+            Money::FromWhole(9));
 }
 
 }  // namespace
