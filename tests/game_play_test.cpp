@@ -134,11 +134,12 @@ TEST(Cards, EachArrowWrapsOnlyAtItsOwnEndAndStepsStoredValuesAsTheyAre) {
   for (const auto& c : cases) {
     GameFolder g;
     WriteCards(g.State(), {}, {-1, 0, 0, 0});
-    WriteSingleRecord(g.State(), 4, c.stored);  // card 1, position 1
+    WriteSingleRecord(g.State(), record::CardDigit(1), c.stored);  // card 1, position 1
     const auto r = g.Run(std::string(c.up ? "click left 50 45\n" : "click left 50 80\n") +
                          "pass\nscreenshot step.png\n" + kClickExit);
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
-    EXPECT_EQ(ReadSingleRecord(g.State(), 4), c.saved) << c.stored << (c.up ? " up" : " down");
+    EXPECT_EQ(ReadSingleRecord(g.State(), record::CardDigit(1)), c.saved)
+        << c.stored << (c.up ? " up" : " down");
     EXPECT_EQ(PictureMismatches(g.Screenshot("step.png"), 19, 56, g.PictureFile(c.picture),
                                 PaletteOf(g.State())),
               0)
