@@ -11,7 +11,9 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "tests/support/game_screen.h"
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
 
 namespace testing_support {
 

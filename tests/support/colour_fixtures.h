@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/support.h"
+#include "tests/support/temp_folder.h"
 #include "tools/font_library.h"
 
 namespace testing_support {

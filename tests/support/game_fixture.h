@@ -6,7 +6,9 @@
 #include <string>
 
 #include "tests/support/game_screen.h"
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 

@@ -9,6 +9,8 @@
 #include "platform/display.h"
 #include "platform/screenshot.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/state_records.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 

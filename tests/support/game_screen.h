@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
 
 namespace testing_support {
 

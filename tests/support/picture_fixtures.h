@@ -9,7 +9,7 @@
 
 #include "platform/display.h"
 #include "tests/support/game_screen.h"
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
 
 namespace testing_support {
 

@@ -7,6 +7,7 @@
 #include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/state_records.h"
 
 namespace {
 

@@ -16,7 +16,10 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "tests/support/game_fixture.h"
-#include "tests/support/support.h"
+#include "tests/support/platform_errors.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include "platform/input.h"
 #include "platform/program.h"
 #include "tests/support/colour_fixtures.h"
-#include "tests/support/support.h"
+#include "tests/support/platform_errors.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
-#include "tests/support/support.h"
+#include "tests/support/platform_errors.h"
 
 namespace {
 

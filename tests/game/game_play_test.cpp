@@ -8,6 +8,7 @@
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/state_records.h"
 
 namespace {
 

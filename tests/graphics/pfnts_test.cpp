@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "tests/support/font_fixtures.h"
+#include "tests/support/platform_errors.h"
 
 namespace {
 

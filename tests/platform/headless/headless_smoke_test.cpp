@@ -1,7 +1,8 @@
 // The headless driver's command line and script errors.
 #include <gtest/gtest.h>
 
-#include "tests/support/support.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

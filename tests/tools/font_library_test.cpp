@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "tests/support/font_fixtures.h"
 #include "tests/support/game_screen.h"
+#include "tests/support/program_runs.h"
 #include "tools/font_maker.h"
 
 namespace {

@@ -19,7 +19,10 @@
 
 #include "game/state_file.h"
 #include "platform/desktop/view_transform.h"
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
+#include "tests/support/temp_folder.h"
 
 // Xlib last: its macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -256,7 +259,7 @@ class DesktopWindow : public testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     std::vector<std::string> fullEnv = {"SDL_AUDIODRIVER=dummy",
                                         "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
-                                        "/tests/desktop/desktop_lsan.supp"};
+                                        "/tests/platform/desktop/desktop_lsan.supp"};
     fullEnv.insert(fullEnv.end(), env.begin(), env.end());
     gamePid_ = Spawn(argv, fullEnv, errors_);
     ASSERT_GT(gamePid_, 0);

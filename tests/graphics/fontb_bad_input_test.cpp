@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "tests/support/font_fixtures.h"
+#include "tests/support/platform_errors.h"
 #include "tools/font_library.h"
 
 namespace {

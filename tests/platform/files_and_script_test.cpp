@@ -9,7 +9,8 @@
 #include "platform/files.h"
 #include "platform/headless/script.h"
 #include "platform/program.h"
-#include "tests/support/support.h"
+#include "tests/support/platform_errors.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

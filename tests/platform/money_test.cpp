@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "tests/support/support.h"
+#include "tests/support/platform_errors.h"
 
 namespace {
 

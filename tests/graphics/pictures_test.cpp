@@ -11,7 +11,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "tests/support/picture_fixtures.h"
-#include "tests/support/support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

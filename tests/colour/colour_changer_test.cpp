@@ -11,7 +11,10 @@
 #include "game/state_file.h"
 #include "platform/display.h"
 #include "tests/support/colour_fixtures.h"
-#include "tests/support/support.h"
+#include "tests/support/png_images.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
