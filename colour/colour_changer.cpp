@@ -36,13 +36,10 @@ struct Text {
   int x, y, font, colour;
   std::string_view text;
 };
-// A hit region in pointer units, inclusive at both ends.
-struct Region {
-  int xmin, xmax, ymin, ymax;
-};
+using Region = platform::PointerRegion;
 
 bool PointerIn(const Region& r) {
-  return pointer.x >= r.xmin && pointer.x <= r.xmax && pointer.y >= r.ymin && pointer.y <= r.ymax;
+  return r.Contains(pointer.x, pointer.y);
 }
 
 void Fill(const Box& b, int attribute) {

@@ -38,16 +38,11 @@ constexpr Span kLeftOnOff{38, 78}, kRightOnOff{338, 376};
 constexpr Span kLeftQuickPick{248, 288}, kRightQuickPick{548, 586};
 
 bool In(Span x, Span y) {
-  return game.MouseX >= x.min && game.MouseX <= x.max && game.MouseY >= y.min &&
-         game.MouseY <= y.max;
+  return platform::PointerRegion{x.min, x.max, y.min, y.max}.Contains(game.MouseX, game.MouseY);
 }
 
 bool LeftCard(int card) {
   return card == 1 || card == 3;
-}
-
-std::string DigitPicture(float digit) {
-  return std::string("numb") + DigitCharacter(digit) + ".but";
 }
 
 void PlayIfSoundOn(const char* music) {
@@ -66,7 +61,7 @@ void StepDigit(int card, int position, int step, int arrowY, const char* pressed
   PlayIfSoundOn("o2 e");
   const int x = DigitX(card, position);
   graphics::WP(x, arrowY, pressed);
-  graphics::WP(x, DigitY(card), DigitPicture(digit));
+  DrawCardDigit(card, position);
   graphics::WP(x, arrowY, released);
   platform::PointerShow();
 }
@@ -110,7 +105,7 @@ void QuickPick(int card) {
     float& digit = game.CardDigit[DigitIndex(card, i)];
     digit = static_cast<float>(static_cast<int>(game.PickValue));  // the whole part
     PlayIfSoundOn("O1 g");
-    graphics::WP(DigitX(card, i), DigitY(card), DigitPicture(digit));
+    DrawCardDigit(card, i);
   }
   graphics::WP(kQuickPickX[card], kQuickPickY[card], "qpon.but");
   platform::PointerShow();

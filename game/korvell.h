@@ -8,6 +8,8 @@ namespace korvell {
 // Start-up and the main screen.
 [[noreturn]] void StartUp();
 void DrawCardDigits();
+// Card k's digit at position i, as CardDigit holds it.
+void DrawCardDigit(int card, int position);
 void ShowMessage(std::string_view text);
 void ShowBankroll();
 void EraseBankroll();

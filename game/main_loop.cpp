@@ -13,14 +13,10 @@ namespace korvell {
 
 namespace {
 
-// A hit region in pointer units, inclusive at both ends.
-struct Region {
-  int xmin, xmax, ymin, ymax;
-};
+using Region = platform::PointerRegion;
 
 bool PointerIn(const Region& r) {
-  return game.MouseX >= r.xmin && game.MouseX <= r.xmax && game.MouseY >= r.ymin &&
-         game.MouseY <= r.ymax;
+  return r.Contains(game.MouseX, game.MouseY);
 }
 
 constexpr Region kBetUp{4, 40, 1, 16};

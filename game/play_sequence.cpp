@@ -64,15 +64,14 @@ void PlaySequence() {
     game.PickValue = r;
     game.DrawnDigit[i] = static_cast<float>(static_cast<int>(r));  // the whole part
     if (game.SoundOn == -1) platform::PlayMusic(kDrawNote[i]);
-    const std::string digit(1, DigitCharacter(game.DrawnDigit[i]));
-    const std::string ball = "ball" + digit + ".but";
+    const std::string ball = BallPictureName(game.DrawnDigit[i]);
     for (int s = 1; s <= 240 - 21 * i; s += 7) {
       graphics::WP(245 - s, kBallY, ball);
       platform::AnimationFrame(platform::AnimationStep::BallStep);
     }
     for (int k = 1; k <= 4; ++k) {
       if (game.CardDigit[DigitIndex(k, i)] == game.DrawnDigit[i]) {
-        graphics::WP(DigitX(k, i), DigitY(k), "numb" + digit + "r.but");
+        graphics::WP(DigitX(k, i), DigitY(k), MatchedDigitPictureName(game.DrawnDigit[i]));
       }
     }
   }

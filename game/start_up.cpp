@@ -49,12 +49,14 @@ void EraseBankroll() {
   DrawBankroll(0);
 }
 
+void DrawCardDigit(int card, int position) {
+  WP(DigitX(card, position), DigitY(card),
+     CardDigitPictureName(game.CardDigit[DigitIndex(card, position)]));
+}
+
 void DrawCardDigits() {
   for (int i = 1; i <= 6; ++i) {
-    for (int k = 1; k <= 4; ++k) {
-      WP(DigitX(k, i), DigitY(k),
-         std::string("numb") + DigitCharacter(game.CardDigit[DigitIndex(k, i)]) + ".but");
-    }
+    for (int k = 1; k <= 4; ++k) DrawCardDigit(k, i);
   }
 }
 

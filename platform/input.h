@@ -19,6 +19,14 @@ bool PointerVisible();
 struct PointerPoint {
   int16_t x = 0, y = 0;  // x in half pixels (0–639 across the screen), y in screen lines
 };
+
+// A hit region in pointer units, inclusive at both ends.
+struct PointerRegion {
+  int xmin, xmax, ymin, ymax;
+  constexpr bool Contains(int x, int y) const {
+    return x >= xmin && x <= xmax && y >= ymin && y <= ymax;
+  }
+};
 // A poll: the backend delivers its input first.
 PointerPoint PointerPosition();
 

@@ -3,6 +3,7 @@
 // once, in lower case.
 #include <string>
 
+#include "game/game_state.h"
 #include "tools/asset_makers.h"
 #include "tools/picture_parts.h"
 
@@ -20,10 +21,10 @@ void WritePictures(const std::string& dir) {
   WritePictureFile(dir, "qpon.but", QuickPickButton(false));
   WritePictureFile(dir, "qpoff.but", QuickPickButton(true));
   for (int d = 0; d <= 9; ++d) {
-    const std::string digit = std::to_string(d);
-    WritePictureFile(dir, "numb" + digit + ".but", CardDigitPicture(d, false));
-    WritePictureFile(dir, "numb" + digit + "r.but", CardDigitPicture(d, true));
-    WritePictureFile(dir, "ball" + digit + ".but", BallPicture(d));
+    const auto digit = static_cast<float>(d);
+    WritePictureFile(dir, korvell::CardDigitPictureName(digit), CardDigitPicture(d, false));
+    WritePictureFile(dir, korvell::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
+    WritePictureFile(dir, korvell::BallPictureName(digit), BallPicture(d));
   }
 }
 
