@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "game/state_file.h"
 #include "platform/display.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -13,7 +14,13 @@ void LoadPalette() {
   OpenStateForReading();
   for (std::size_t i = 0; i < EditableAttributes.size(); ++i) {
     const Money colour = ReadMoneyRecord(record::Colour(static_cast<int>(i)));
-    platform::SetPaletteEntry(EditableAttributes[i], colour.ToLong());
+    try {
+      platform::SetPaletteEntry(EditableAttributes[i], colour.ToLong());
+    } catch (const platform::PlatformError& e) {
+      // A stored colour the display cannot take: the file is what is wrong.
+      if (!e.FileName().empty()) throw;
+      platform::Fail(e.Number(), kStateFileName);
+    }
   }
   CloseState();
 }

@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n";
 
 void ReportFailure(const char* message) {
-  std::cerr << message << "\n";
+  std::cerr << "korvell: " << message << "\n";
   platform::desktop::ShowFailureDialog(message);
 }
 

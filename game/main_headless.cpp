@@ -6,7 +6,9 @@
 // failure ends the run (its message on standard error); 2 for a bad command line or script.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,9 +32,37 @@ int BadCommandLine(const std::string& why) {
   return 2;
 }
 
+constexpr const char* kProgram = "korvell-headless";
+
 void ReportFailure(const char* message) {
-  std::cerr << message << "\n";
+  std::cerr << kProgram << ": " << message << "\n";
 }
+
+int CannotWrite(const std::string& file, int error) {
+  std::cerr << kProgram << ": cannot write " << file;
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << "\n";
+  return 1;
+}
+
+// An output file, made when the run starts so that a bad name fails before the game runs.
+struct Output {
+  std::string name;
+  std::FILE* file = nullptr;
+  bool Open() {
+    if (name.empty()) return true;
+    file = std::fopen(name.c_str(), "wb");
+    return file != nullptr;
+  }
+  // Closes it; false when anything written did not reach the file.
+  bool Close() {
+    if (file == nullptr) return true;
+    const bool written = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return written && closed;
+  }
+};
 
 std::string CurrentDirectory() {
   char buffer[4096];
@@ -42,7 +72,8 @@ std::string CurrentDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", scriptFile, notesFile, wavFile;
+  std::string dir = ".", scriptFile;
+  Output notes, wav;
   int64_t clock = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -61,9 +92,9 @@ int main(int argc, char** argv) {
         return BadCommandLine("--clock takes seconds since midnight, such as 43200.5");
       }
     } else if (option == "--notes") {
-      notesFile = value;
+      notes.name = value;
     } else if (option == "--wav") {
-      wavFile = value;
+      wav.name = value;
     } else {
       return BadCommandLine("unknown option " + option);
     }
@@ -82,25 +113,31 @@ int main(int argc, char** argv) {
     }
   }
 
+  for (Output* out : {&notes, &wav}) {
+    if (!out->Open()) return CannotWrite(out->name, errno);
+  }
+
   platform::headless::HeadlessBackend backend(std::move(script), clock, CurrentDirectory());
+  backend.KeepSamples(wav.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
-  const int status = korvell::RunKorvell(ReportFailure);
+  int status = korvell::RunKorvell(ReportFailure);
 
   if (!backend.ScreenshotFailure().empty()) {
-    std::cerr << "korvell-headless: cannot write " << backend.ScreenshotFailure() << "\n";
+    CannotWrite(backend.ScreenshotFailure(), backend.ScreenshotError());
+    status = 1;
   }
-  if (!notesFile.empty()) {
-    std::ofstream notes(notesFile);
+  if (notes.file != nullptr) {
     for (const auto& m : backend.Music()) {
-      char when[32];
-      std::snprintf(when, sizeof when, "%.2f",
-                    static_cast<double>(m.startTicks) / platform::headless::kTicksPerSecond);
-      notes << when << " " << m.text << "\n";
+      std::fprintf(notes.file, "%.2f %s\n",
+                   static_cast<double>(m.startTicks) / platform::headless::kTicksPerSecond,
+                   m.text.c_str());
     }
   }
-  if (!wavFile.empty() && !platform::WriteWav(wavFile.c_str(), backend.Samples())) {
-    std::cerr << "korvell-headless: cannot write " << wavFile << "\n";
+  if (wav.file != nullptr) platform::WriteWav(wav.file, backend.Samples());
+  for (Output* out : {&notes, &wav}) {
+    errno = 0;
+    if (!out->Close()) status = CannotWrite(out->name, errno);
   }
   return status;
 }

@@ -18,7 +18,7 @@ constexpr std::size_t kStoplightPictureCapacity = 4900;
 void LoadAndPut(int x, int y, std::string_view fileName, std::size_t capacity) {
   std::vector<uint8_t> buffer(capacity, 0);
   LoadPictureFile(fileName, buffer);
-  PutPicture(x, y, buffer);
+  PutPicture(x, y, buffer, fileName);
 }
 }  // namespace
 
@@ -26,7 +26,7 @@ void WP(int x, int y, std::string_view fileName) {
   std::vector<uint8_t> buffer(kSmallPictureCapacity, 0);
   LoadPictureFile(fileName, buffer);
   DrawLine(x, y, x + 20, y + 16, 0, LineKind::FilledBox);
-  PutPicture(x, y, buffer);
+  PutPicture(x, y, buffer, fileName);
 }
 
 void PLCARD() {

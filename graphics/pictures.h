@@ -8,13 +8,15 @@
 namespace graphics {
 
 // Reads the picture file's image into the buffer (which the caller zero-fills). "File not
-// found", or "Bad file mode" for a wrong marker, a file that ends before its image does, or an
-// image whose pixels do not fit the buffer; image bytes past the buffer are dropped otherwise.
+// found", or "Bad file mode" for a wrong marker, a file that ends before its image does, an image
+// longer than a whole screen's pixels, or an image whose pixels do not fit the buffer; image
+// bytes past the buffer are dropped otherwise. Only the bytes the header counts are read.
 void LoadPictureFile(std::string_view fileName, std::span<uint8_t> buffer);
 
 // Puts the image in the buffer with its top-left pixel at (x, y), each byte exclusive-or the
-// screen pixel. "Illegal function call" when the bottom-right pixel lies off the screen.
-void PutPicture(int x, int y, std::span<const uint8_t> buffer);
+// screen pixel. "Illegal function call" when the bottom-right pixel lies off the screen; the
+// failure names the picture's file, if given.
+void PutPicture(int x, int y, std::span<const uint8_t> buffer, std::string_view fileName = {});
 
 // The picture on a 21 × 17 black backing box with its top-left pixel at (x, y).
 void WP(int x, int y, std::string_view fileName);

@@ -119,6 +119,9 @@ std::string PathOf(std::string_view entry) {
     case EPERM:
     case EROFS:  // a write-protected medium
       Fail(kPermissionDenied, name);
+    case EISDIR:
+    case ENXIO:  // a FIFO opened for writing with no reader
+      Fail(kBadFileMode, name);
     default:
       Fail(kPathFileAccessError, name);
   }

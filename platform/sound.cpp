@@ -60,7 +60,6 @@ void PlayMusic(std::string_view text) {
 
 void SynthesizeTone(double frequency, double seconds, std::vector<int16_t>& out) {
   const auto count = static_cast<long>(std::lround(seconds * kSampleRate));
-  out.reserve(out.size() + static_cast<std::size_t>(count));
   for (long i = 0; i < count; ++i) {
     if (frequency <= 0) {
       out.push_back(0);
@@ -75,9 +74,7 @@ static void PutLe(std::FILE* f, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
 }
 
-bool WriteWav(const char* path, const std::vector<int16_t>& samples) {
-  std::FILE* f = std::fopen(path, "wb");
-  if (f == nullptr) return false;
+void WriteWav(std::FILE* f, const std::vector<int16_t>& samples) {
   const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::fputs("RIFF", f);
   PutLe(f, 36 + dataBytes, 4);
@@ -92,7 +89,6 @@ bool WriteWav(const char* path, const std::vector<int16_t>& samples) {
   std::fputs("data", f);
   PutLe(f, dataBytes, 4);
   for (int16_t s : samples) PutLe(f, static_cast<uint16_t>(s), 2);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +33,8 @@ constexpr int kSampleRate = 44100;
 constexpr int16_t kToneAmplitude = 6000;
 // Appends the samples of a tone (frequency 0 is silence) of the given seconds.
 void SynthesizeTone(double frequency, double seconds, std::vector<int16_t>& out);
-// Writes 16-bit mono samples as a WAV file; false when the file cannot be written.
-bool WriteWav(const char* path, const std::vector<int16_t>& samples);
+// Writes 16-bit mono samples as a WAV file to an open file; the caller checks its close.
+void WriteWav(std::FILE* file, const std::vector<int16_t>& samples);
 
 // Back to a fresh program's sound: octave 4.
 void ResetSound();

@@ -1,10 +1,14 @@
 #include "platform/desktop/desktop_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "platform/program.h"
 #include "platform/sound.h"
 
 namespace platform::desktop {
@@ -14,9 +18,24 @@ namespace {
 struct AudioState {
   bool service = false;          // the audio service started
   SDL_AudioDeviceID device = 0;  // 0: none open
+  bool noDevice = false;         // the one try to open a device failed: silent from then on
   std::vector<int16_t> samples;  // reused for each tone
 };
 AudioState state;
+
+// The sound libraries under SDL write lines of their own about a missing device to standard
+// error, at every try: while SDL looks for a device they go nowhere, and one line of ours says it.
+template <class Action>
+void Quietly(Action action) {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+  action();
+  if (saved >= 0 && quiet >= 0) ::dup2(saved, STDERR_FILENO);
+  if (quiet >= 0) ::close(quiet);
+  if (saved >= 0) ::close(saved);
+}
 
 // A device that stopped taking samples must not make the queue grow for as long as the game
 // plays: past this much waiting sound the old samples are dropped.
@@ -25,7 +44,7 @@ constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
 
 void OpenAudio() {
   state = AudioState{};
-  state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  Quietly([] { state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
 }
 
 void CloseAudio() {
@@ -42,7 +61,7 @@ void OpenDevice() {
   want.channels = 1;
   want.samples = 1024;
   // SDL converts to whatever the device takes.
-  state.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  Quietly([&] { state.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0); });
   if (state.device != 0) SDL_PauseAudioDevice(state.device, 0);
 }
 }  // namespace
@@ -55,9 +74,15 @@ void ReleaseAudioWhenSilent() {
 }
 
 void QueueTone(double frequency, double seconds) {
-  if (!state.service) return;
-  if (state.device == 0) OpenDevice();
-  if (state.device == 0) return;
+  if (state.noDevice) return;
+  if (state.service && state.device == 0) OpenDevice();
+  if (state.device == 0) {
+    // Tried once: from now on the tones are silent, their time still kept by the caller.
+    state.noDevice = true;
+    std::fprintf(stderr, "%s: no sound device; playing silently\n",
+                 CurrentProgramIdentity().name.c_str());
+    return;
+  }
   state.samples.clear();
   SynthesizeTone(frequency, seconds, state.samples);
   if (SDL_GetQueuedAudioSize(state.device) > kMostQueuedBytes) {

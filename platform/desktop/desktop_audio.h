@@ -9,7 +9,8 @@ void OpenAudio();
 void CloseAudio();
 
 // Queues the samples of a tone (frequency 0 is a rest) behind those still sounding, opening the
-// default output device for 44.1 kHz, 16-bit mono if it is not open.
+// default output device for 44.1 kHz, 16-bit mono if it is not open. When no device opens, says
+// so once on standard error and plays silently from then on.
 void QueueTone(double frequency, double seconds);
 
 // Closes the device once everything queued has sounded: an open device wakes the program at

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
@@ -51,6 +53,16 @@ void TakeOverSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);  // the terminal closed
+}
+
+// The drivers SDL falls back to when there is no display: they show nothing, and the game would
+// play on unseen. Taken only when SDL_VIDEODRIVER asks for them.
+bool ShowsNothing(const char* driver) {
+  if (driver == nullptr) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return false;
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 Button ButtonOf(uint8_t sdlButton, bool& known) {
@@ -201,6 +213,11 @@ bool StartDesktop(PixelShape shape, std::string& why) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals act at a poll, as closing does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
+    return false;
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    why = "no display";
     return false;
   }
   if (!OpenWindow(shape, why)) {

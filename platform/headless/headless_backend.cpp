@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "platform/display.h"
@@ -67,9 +68,11 @@ void HeadlessBackend::Run(const ScriptCommand& c) {
     case Kind::Screenshot: {
       std::string path = c.file;
       if (!path.empty() && path[0] != '/') path = startDirectory_ + "/" + path;
-      if (!WritePng(path, kScreenWidth, kScreenHeight, ScreenRgb(display::state)) &&
-          screenshotFailure_.empty()) {
+      errno = 0;
+      if (!WritePng(path, kScreenWidth, kScreenHeight, ScreenRgb(display::state))) {
+        screenshotError_ = errno;
         screenshotFailure_ = path;
+        throw ProgramEnded{};
       }
       break;
     }
@@ -83,7 +86,7 @@ void HeadlessBackend::MusicStarted(std::string_view text) {
 }
 
 void HeadlessBackend::Tone(double frequency, double seconds) {
-  SynthesizeTone(frequency, seconds, samples_);
+  if (keepSamples_) SynthesizeTone(frequency, seconds, samples_);
   clock_ = (clock_ + std::llround(seconds * kTicksPerSecond)) % kDay;
 }
 

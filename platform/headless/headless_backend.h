@@ -39,8 +39,12 @@ class HeadlessBackend final : public Backend {
   const std::vector<int16_t>& Samples() const { return samples_; }
   int64_t ClockTicks() const { return clock_; }
   int Polls() const { return polls_; }
-  // A screenshot that could not be written, if any (the run goes on).
+  // Samples are kept only when asked for (for a WAV file): a long run makes many.
+  void KeepSamples(bool keep) { keepSamples_ = keep; }
+  // A screenshot that could not be written, if any, and the system's error number for it; the
+  // run ends there.
   const std::string& ScreenshotFailure() const { return screenshotFailure_; }
+  int ScreenshotError() const { return screenshotError_; }
 
  private:
   void Run(const ScriptCommand& c);
@@ -53,7 +57,9 @@ class HeadlessBackend final : public Backend {
   int polls_ = 0;
   std::vector<PlayedMusic> music_;
   std::vector<int16_t> samples_;
+  bool keepSamples_ = false;
   std::string screenshotFailure_;
+  int screenshotError_ = 0;
 };
 
 }  // namespace platform::headless

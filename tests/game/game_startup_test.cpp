@@ -1,5 +1,6 @@
 // Start-up and the main loop's regions, end to end on the headless game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -146,7 +147,18 @@ const Failure kFailures[] = {
      [](const GameFolder& g) {
        WriteMoneyRecord(g.State(), record::Colour(1), platform::Money::FromWhole(64));
      },
-     "Illegal function call"},
+     "Illegal function call: jackpot.odf"},
+    {"colour past a whole number's range",
+     [](const GameFolder& g) {
+       WriteMoneyRecord(g.State(), record::Colour(2), platform::Money{INT64_MAX});
+     },
+     "Overflow: jackpot.odf"},
+    {"picture that is a FIFO",
+     [](const GameFolder& g) {
+       fs::remove(g.dir.Path() / "upup.but");
+       ::mkfifo((g.dir.Path() / "upup.but").c_str(), 0644);
+     },
+     "Bad file mode: upup.but"},
     {"picture with a wrong marker",
      [](const GameFolder& g) {
        auto bytes = ReadFileBytes(g.dir.Path() / "upup.but");
@@ -170,7 +182,7 @@ const Failure kFailures[] = {
      [](const GameFolder& g) {
        WritePicture(g.dir.Path() / "stoplite.scr", Picture{60, 10, std::vector<uint8_t>(600, 5)});
      },
-     "Illegal function call"},
+     "Illegal function call: stoplite.scr"},
 };
 
 TEST(StartUp, BadFilesEndTheRunWithTheirMessage) {
@@ -179,7 +191,7 @@ TEST(StartUp, BadFilesEndTheRunWithTheirMessage) {
     f.spoil(g);
     const auto r = g.Run("");
     EXPECT_EQ(r.exitStatus, 1) << f.what;
-    EXPECT_EQ(r.standardError, std::string(f.message) + "\n") << f.what;
+    EXPECT_EQ(r.standardError, "korvell-headless: " + std::string(f.message) + "\n") << f.what;
   }
 }
 
@@ -188,7 +200,7 @@ TEST(StartUp, AMissingStateFileIsNotCreated) {
   fs::remove(g.State());
   const auto r = g.Run("");
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.standardError, "File not found: jackpot.odf\n");
+  EXPECT_EQ(r.standardError, "korvell-headless: File not found: jackpot.odf\n");
   EXPECT_FALSE(fs::exists(g.State()));
 }
 

@@ -292,6 +292,26 @@ TEST_F(PictureTest, ImageBytesBeyondTheBufferAreDroppedWhenTheImageFits) {
   EXPECT_EQ(PixelAt(14, 14), 1 + (1 + 9 + 27) % 255);
 }
 
+// A picture file's header counts its bytes: a file far longer draws as fast as a short one, and
+// a count past what the whole screen could show is refused.
+TEST_F(PictureTest, OnlyTheBytesTheHeaderCountsAreRead) {
+  Write("tail.but", PatternPicture(10, 10));
+  std::filesystem::resize_file(folder_.Path() / "tail.but",
+                               uint64_t{64} << 30);  // a sparse tail of 64 GB
+  graphics::WP(5, 5, "tail.but");
+  EXPECT_EQ(PixelAt(5, 5), 2);
+
+  PictureDesign design = PatternPicture(10, 10);
+  design.extra.assign(320 * 200 - 100, 0xEE);  // L = 4 + 320 × 200: the most a screen holds
+  Write("full.but", design);
+  std::vector<uint8_t> buffer(70000, 0);
+  EXPECT_EQ(FailureOf([&] { graphics::LoadPictureFile("full.but", buffer); }).number, 0);
+  design.extra.push_back(0xEE);
+  Write("full.but", design);
+  const Failure f = FailureOf([&] { graphics::LoadPictureFile("full.but", buffer); });
+  EXPECT_EQ(f.message, "Bad file mode: full.but");
+}
+
 TEST_F(PictureTest, MissingPictureIsFileNotFound) {
   const Failure f = FailureOf([] { graphics::WP(0, 0, "nowhere.but"); });
   EXPECT_EQ(f.number, platform::kFileNotFound);
@@ -395,7 +415,7 @@ TEST_F(PictureTest, PicturesReachingOffTheScreenAreIllegalFunctionCall) {
     const Failure f = FailureOf([&c] { graphics::WP(c.x, c.y, "pic.but"); });
     EXPECT_EQ(f.number, c.fits ? 0 : int{platform::kIllegalFunctionCall}) << c.x << "," << c.y;
     if (!c.fits) {
-      EXPECT_EQ(f.message, "Illegal function call");
+      EXPECT_EQ(f.message, "Illegal function call: pic.but");  // named
     }
   }
   // The large pictures too: a card picture one row too tall for (11, 31).

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@ namespace {
 
 using testing_support::ErrorNumberOf;
 
+namespace fs = std::filesystem;
 using platform::Access;
 using testing_support::TempFolder;
 
@@ -115,6 +117,45 @@ TEST_F(Files, AWriteProtectedFileIsRefusedWithItsName) {
   } catch (const platform::PlatformError& e) {
     EXPECT_EQ(e.Number(), platform::kPermissionDenied);
     EXPECT_STREQ(e.what(), "Permission denied: state.odf");
+  }
+}
+
+// Only regular files are opened: a FIFO would hold the opening forever, a device or a folder
+// gives no file's bytes.
+TEST_F(Files, WhatIsNotARegularFileIsRefusedWithItsName) {
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.odf").c_str(), 0644), 0);
+  fs::create_directory(folder_.Path() / "folder.odf");
+  fs::create_symlink("/dev/null", folder_.Path() / "device.odf");
+  for (const char* name : {"fifo.odf", "folder.odf", "device.odf"}) {
+    SCOPED_TRACE(name);
+    for (const auto& open : std::vector<std::function<void()>>{
+             [&] { platform::ReadWholeFile(name); },
+             [&] { platform::OpenRecordFile(1, name, Access::Read); },
+             [&] { platform::OpenRecordFile(1, name, Access::Write); }}) {
+      try {
+        open();
+        platform::CloseAllFiles();
+        ADD_FAILURE() << "opened";
+      } catch (const platform::PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Bad file mode: ") + name);
+      }
+    }
+  }
+}
+
+TEST_F(Files, AMissingGameFolderIsPathNotFoundWithItsName) {
+  const std::string missing = folder_ / "gone";
+  platform::SetGameFolder(missing);
+  for (const auto& use : std::vector<std::function<void()>>{
+           [] { platform::ReadWholeFile("jackpot.odf"); },
+           [] { platform::OpenRecordFile(1, "jackpot.odf", Access::Read); },
+           [] { platform::FirstFileMatching("*.fon"); }}) {
+    try {
+      use();
+      ADD_FAILURE() << "went on";
+    } catch (const platform::PlatformError& e) {
+      EXPECT_EQ(std::string(e.what()), "Path not found: " + missing);
+    }
   }
 }
 

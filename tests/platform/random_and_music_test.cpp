@@ -48,6 +48,7 @@ TEST(Clock, HundredthsOfTheVirtualClock) {
 
 TEST(Music, NotesOctavesAndTiming) {
   HeadlessBackend backend({}, 0, ".");
+  backend.KeepSamples(true);
   platform::UseBackend(backend);
   platform::sound::octave = 4;
   platform::PlayMusic("O2 GFEDBA");

@@ -257,10 +257,11 @@ class DesktopWindow : public testing::Test {
                  const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv = {KORVELL_DESKTOP_PATH, "--dir", game_.Path().string()};
     argv.insert(argv.end(), options.begin(), options.end());
-    std::vector<std::string> fullEnv = {"SDL_AUDIODRIVER=dummy",
-                                        "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
-                                        "/tests/platform/desktop/desktop_lsan.supp"};
-    fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+    // The first of a name counts: the test's own before the defaults.
+    std::vector<std::string> fullEnv(env);
+    fullEnv.insert(fullEnv.end(),
+                   {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
+                                             "/tests/platform/desktop/desktop_lsan.supp"});
     gamePid_ = Spawn(argv, fullEnv, errors_);
     ASSERT_GT(gamePid_, 0);
     window_ = FindWindow(kTitle);
@@ -488,16 +489,38 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
     ::kill(gamePid_, SIGINT);
   } else if (way == "Terminate") {
     ::kill(gamePid_, SIGTERM);
+  } else if (way == "Hangup") {
+    ::kill(gamePid_, SIGHUP);
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), korvell::record::CardOn(3)), -1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
-                         testing::Values("Escape", "CloseWindow", "Interrupt", "Terminate"),
+                         testing::Values("Escape", "CloseWindow", "Interrupt", "Terminate",
+                                         "Hangup"),
                          [](const testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });
+
+// Without a sound device the game says so once and plays on: a draw is six notes.
+TEST_F(DesktopWindow, NoSoundDeviceIsSaidOnceAndTheGamePlaysOnSilently) {
+  const Image start = HeadlessScreen("");
+  const platform::Money jackpot = testing_support::ReadMoneyRecord(StateFile(), 1);
+  StartGame({}, {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0"});  // a device no machine has
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  ClickAt(620, 8);
+  MoveOutOfTheWindow();
+  EXPECT_TRUE(WaitUntil(
+      [&] { return CompareWithScreen(Capture(window_), start, PixelShape::Tall).mismatches > 0; },
+      30s));
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "korvell: no sound device; playing silently\n");
+  const platform::Money saved = testing_support::ReadMoneyRecord(StateFile(), 1);
+  EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100)
+      << "jackpot " << saved.count;
+}
 
 TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsWithOne) {
   fs::remove(StateFile());
@@ -506,8 +529,22 @@ TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsW
   ASSERT_NE(dialog, 0u) << GameErrors();
   CloseWindow(dialog);
   EXPECT_EQ(WaitForGameToEnd(), 1);
-  EXPECT_NE(GameErrors().find("File not found"), std::string::npos) << GameErrors();
+  EXPECT_EQ(GameErrors(), "korvell: File not found: jackpot.odf\n");
   EXPECT_FALSE(fs::exists(StateFile()));
+}
+
+// With no display SDL would fall back to a driver that shows nothing, and the game would play on
+// unseen until killed.
+TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
+  TempFolder game;
+  testing_support::MakeGameFolder(game.Path());
+  const auto r = testing_support::RunCommand(
+      {"/usr/bin/timeout", "20", "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+       "SDL_VIDEODRIVER", KORVELL_DESKTOP_PATH, "--dir", game.Path().string()});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
+            std::string::npos)
+      << r.standardError;
 }
 
 }  // namespace

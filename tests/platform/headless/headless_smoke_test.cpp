@@ -1,7 +1,11 @@
 // The headless driver's command line and script errors.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -29,6 +33,50 @@ TEST(HeadlessDriver, MissingStateFileIsFileNotFoundAndCreatesNothing) {
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_NE(r.standardError.find("File not found"), std::string::npos) << r.standardError;
   EXPECT_FALSE(std::filesystem::exists(empty.Path() / "jackpot.odf"));
+}
+
+TEST(HeadlessDriver, AMissingGameFolderIsSaidAsSuch) {
+  TempFolder scratch;
+  const std::string missing = scratch / "no-such-folder";
+  const auto r = RunCommand({KORVELL_HEADLESS_PATH, "--dir", missing});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.standardError, "korvell-headless: Path not found: " + missing + "\n");
+}
+
+// An output that cannot be written ends the run with its name, the reason and status 1; the
+// notes and the WAV are made before the game starts, so the game does not run at all.
+struct UnwritableOutput {
+  const char* what;
+  std::vector<std::string> options;  // "MISSING" stands for a file in a missing folder
+  std::string script;
+};
+
+TEST(HeadlessDriver, AnOutputThatCannotBeWrittenFailsWithItsNameAndReason) {
+  const UnwritableOutput cases[] = {
+      {"notes", {"--notes", "MISSING"}, testing_support::kClickExit},
+      {"wav", {"--wav", "MISSING"}, testing_support::kClickExit},
+      {"screenshot", {}, std::string("screenshot MISSING\n") + testing_support::kClickExit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::GameFolder g;
+    const std::string missing = g.shots / "none/out";
+    const auto before = testing_support::ReadFileBytes(g.State());
+    const std::string scriptFile = g.shots / "script.txt";
+    std::string script = c.script;
+    if (const auto at = script.find("MISSING"); at != std::string::npos) {
+      script.replace(at, 7, missing);
+    }
+    std::ofstream(scriptFile) << "click left 20 10\npass\n" << script;  // a bet change, then
+    std::vector<std::string> argv = {KORVELL_HEADLESS_PATH, "--dir", g.dir.Path().string(),
+                                     "--script", scriptFile};
+    for (const auto& o : c.options) argv.push_back(o == "MISSING" ? missing : o);
+    const auto r = RunCommand(argv);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.standardError,
+              "korvell-headless: cannot write " + missing + ": No such file or directory\n");
+    EXPECT_EQ(testing_support::ReadFileBytes(g.State()), before);  // the exit lamp never came
+  }
 }
 
 }  // namespace
