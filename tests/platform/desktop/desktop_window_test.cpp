@@ -259,9 +259,12 @@ class DesktopWindow : public testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     // The first of a name counts: the test's own before the defaults.
     std::vector<std::string> fullEnv(env);
+    // The first of a name counts: the test's own before the defaults.
+    std::vector<std::string> fullEnv(env);
     fullEnv.insert(fullEnv.end(),
-                   {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
-                                             "/tests/platform/desktop/desktop_lsan.supp"});
+                   {"SDL_AUDIODRIVER=dummy",
+                    "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
+                    "/tests/platform/desktop/desktop_lsan.supp:print_suppressions=0"});
     gamePid_ = Spawn(argv, fullEnv, errors_);
     ASSERT_GT(gamePid_, 0);
     window_ = FindWindow(kTitle);
