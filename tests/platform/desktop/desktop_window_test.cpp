@@ -259,8 +259,6 @@ class DesktopWindow : public testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     // The first of a name counts: the test's own before the defaults.
     std::vector<std::string> fullEnv(env);
-    // The first of a name counts: the test's own before the defaults.
-    std::vector<std::string> fullEnv(env);
     fullEnv.insert(fullEnv.end(),
                    {"SDL_AUDIODRIVER=dummy",
                     "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
