@@ -1,6 +1,6 @@
 // FONTB: the bitmap font toolbox. It registers the raster fonts of Windows font libraries (".fon",
-// New Executable files with font resources in the version 2.00 layout), loads a chosen list of
-// them by a small request language, and draws text with them pixel by pixel.
+// New Executable files with font resources in the version 2.00 or 3.00 layout), loads a chosen list
+// of them by a small request language, and draws text with them pixel by pixel.
 //
 // The toolbox never ends the run: every failure, its own and the platform's alike, is recorded
 // as a number in LastFontError and the operation goes on or returns.
@@ -103,6 +103,7 @@ struct ToolboxState {
   FontEntry currentEntry;
   int16_t firstChar = 0, lastChar = 0, defaultChar = 0;
   uint16_t glyphRows = 0;
+  std::size_t tableStart = 0, entrySize = 4;  // its character table's layout in its data
   bool currentIsMemoryFont = false;
   std::size_t currentData = 0;        // file fonts: where its character table starts in the store
   std::size_t currentDataLength = 0;  // how many bytes of data it has from there

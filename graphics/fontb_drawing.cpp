@@ -67,15 +67,18 @@ int MappedCode(unsigned char c) {
 // lies outside the font's data.
 struct GlyphEntry {
   bool present = false;
-  uint16_t width = 0, bitmapOffset = 0;
+  uint16_t width = 0;
+  uint32_t bitmapOffset = 0;
 };
 
 GlyphEntry EntryOf(std::span<const uint8_t> data, int code) {
   const int index = toolbox.firstChar <= code && code <= toolbox.lastChar ? code - toolbox.firstChar
                                                                           : toolbox.defaultChar;
-  const std::size_t at = std::size_t{4} * static_cast<std::size_t>(index);
-  if (index < 0 || at + 4 > data.size()) return {};
-  return GlyphEntry{true, Word(data, at), Word(data, at + 2)};
+  if (index < 0) return {};
+  const std::size_t entry = toolbox.entrySize;
+  const std::size_t at = toolbox.tableStart + entry * static_cast<std::size_t>(index);
+  if (at > data.size() || entry > data.size() - at) return {};
+  return GlyphEntry{true, Word(data, at), entry == 6 ? Long(data, at + 2) : Word(data, at + 2)};
 }
 
 // A pen position as a whole pixel, whatever the caller's number.
@@ -165,6 +168,9 @@ int16_t SelectCurrentFont(int16_t n) {
   toolbox.lastChar = font.header[field::kLastChar];
   toolbox.defaultChar = font.header[field::kDefaultChar];
   toolbox.glyphRows = HeaderWord(font, field::kPixelHeight);
+  const CharacterTable table = CharacterTableOf(font);
+  toolbox.tableStart = table.start;
+  toolbox.entrySize = table.entrySize;
   toolbox.currentIsMemoryFont = font.memoryFlag != 0;
   if (toolbox.currentIsMemoryFont) {
     toolbox.currentImageData = font.dataOffset <= font.image.size()

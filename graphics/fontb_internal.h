@@ -15,6 +15,7 @@ namespace fontb::internal {
 
 // Header fields of a font resource (offsets into its 118-byte header).
 namespace field {
+constexpr int kVersion = 0;
 constexpr int kSize = 2;  // 32-bit
 constexpr int kType = 66;
 constexpr int kPoints = 68;
@@ -48,6 +49,24 @@ inline int16_t HeaderNumber(const FontEntry& entry, int at) {
 }
 inline uint32_t HeaderLong(const FontEntry& entry, int at) {
   return Long(entry.header, static_cast<std::size_t>(at));
+}
+
+// The two layouts of Windows raster fonts. Both share the first 118 bytes of the header; version
+// 3.00 has 30 more, and its character table entries hold a 32-bit bitmap offset. Bitmap offsets
+// count from the resource's start in both, and the data loaded starts after the 118 bytes, so the
+// two differ only in where the character table starts in the data and how long an entry is.
+constexpr uint16_t kVersion2 = 0x0200, kVersion3 = 0x0300;
+struct CharacterTable {
+  std::size_t start = 0;      // from the start of the data after the 118-byte header
+  std::size_t entrySize = 4;  // a 2-byte width and a 2- or 4-byte bitmap offset
+};
+inline bool KnownVersion(const FontEntry& entry) {
+  const uint16_t version = HeaderWord(entry, field::kVersion);
+  return version == kVersion2 || version == kVersion3;
+}
+inline CharacterTable CharacterTableOf(const FontEntry& entry) {
+  if (HeaderWord(entry, field::kVersion) == kVersion3) return {148 - kHeaderSize, 6};
+  return {};
 }
 
 // The pitch letter of a registered font: 'P' for proportional, 'F' for fixed.

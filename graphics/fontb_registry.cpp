@@ -55,13 +55,19 @@ std::array<char, kFaceNameLength> FaceNameAt(std::span<const uint8_t> bytes, uin
   return Padded<kFaceNameLength>(face);
 }
 
-// Registers the font resource at offset; false when the registry is full (error 7).
+// Registers the font resource at offset; false when the registry is full (error 7) or the font's
+// layout is none we read (error 10).
 bool RegisterResource(const LibraryBytes& library, uint64_t offset) {
   library.Need(offset, kHeaderSize);
   FontEntry entry;
   std::copy_n(library.bytes.begin() + static_cast<std::ptrdiff_t>(offset), kHeaderSize,
               entry.header.begin());
   if (HeaderWord(entry, field::kType) != 0) return true;  // a vector font: not for us
+  // A layout we cannot read would draw garbage: refuse it, as a font that is no raster font.
+  if (!KnownVersion(entry)) {
+    toolbox.LastFontError = kNotRasterFont;
+    return false;
+  }
   if (toolbox.RegisteredCount >= toolbox.MaxRegistered) {
     toolbox.LastFontError = kTableFull;
     return false;
@@ -142,7 +148,7 @@ int16_t AddFontFromMemory(std::span<const uint8_t> image) {
     bytes.Need(0, kHeaderSize);
     FontEntry entry;
     std::copy_n(image.begin(), kHeaderSize, entry.header.begin());
-    if (HeaderWord(entry, field::kType) != 0) {
+    if (HeaderWord(entry, field::kType) != 0 || !KnownVersion(entry)) {
       toolbox.LastFontError = kNotRasterFont;
       return 0;
     }

@@ -83,8 +83,10 @@ std::vector<uint8_t> FontResource(const RasterFont& font) {
                                ? font.glyphs['x' - font.firstChar].width
                                : maxWidth;
 
+  const bool version3 = font.version == 0x0300;
+  const std::size_t entrySize = version3 ? 6 : 4;
   Bytes out;
-  out.Word(0x0200);
+  out.Word(font.version);
   out.Long(0);  // size, below
   std::string copyright = font.copyright.substr(0, 60);
   out.Text(copyright);
@@ -116,10 +118,18 @@ std::vector<uint8_t> FontResource(const RasterFont& font) {
   out.Long(0);  // bits pointer, filled in by whoever loads it
   out.Long(0);  // bitmaps offset, below
   out.Byte(0);
+  if (version3) {
+    out.Long(0x10 | (font.pixelWidth != 0 ? 0x1 : 0x2));  // one colour; fixed or proportional
+    out.Word(0);                                          // A, B and C spaces: none
+    out.Word(0);
+    out.Word(0);
+    out.Long(0);  // colour table: none
+    out.Fill(16);
+  }
 
   // Character table, then the bitmaps in the same order.
   const std::size_t table = out.Size();
-  out.Fill((count + 1) * 4);
+  out.Fill((count + 1) * entrySize);
   const std::size_t bitmaps = out.Size();
   std::vector<std::size_t> offsets;
   for (const Glyph& g : font.glyphs) {
@@ -128,8 +138,13 @@ std::vector<uint8_t> FontResource(const RasterFont& font) {
   }
   for (std::size_t k = 0; k <= count; ++k) {
     const std::size_t glyph = k < count ? k : static_cast<std::size_t>(&space - font.glyphs.data());
-    out.PutWord(table + 4 * k, static_cast<uint16_t>(font.glyphs[glyph].width));
-    out.PutWord(table + 4 * k + 2, Checked16(offsets[glyph], "bitmap offset"));
+    const std::size_t at = table + entrySize * k;
+    out.PutWord(at, static_cast<uint16_t>(font.glyphs[glyph].width));
+    if (version3) {
+      out.PutLong(at + 2, static_cast<uint32_t>(offsets[glyph]));
+    } else {
+      out.PutWord(at + 2, Checked16(offsets[glyph], "bitmap offset"));
+    }
   }
   const std::size_t face = out.Size();
   out.Text(font.faceName);

@@ -1,4 +1,4 @@
-// Writing Windows font libraries: raster font resources in the version 2.00 layout, gathered in a
+// Writing Windows font libraries: raster font resources in the version 2.00 (or 3.00) layout, in a
 // New Executable file (".fon") that other readers of such files accept as well.
 #pragma once
 
@@ -16,6 +16,9 @@ struct Glyph {
 
 // A raster font as the resource header describes it. Glyph k is the character firstChar + k.
 struct RasterFont {
+  // 0x0200, the layout the game's library uses; 0x0300 has a 148-byte header and character
+  // table entries with 32-bit bitmap offsets.
+  uint16_t version = 0x0200;
   std::string faceName;
   std::string copyright;  // at most 60 characters are kept
   uint16_t type = 0;      // 0 for a raster font; anything else marks a vector font

@@ -1,6 +1,7 @@
 // The font toolbox's drawing: current font, colour, direction, character mapping, logical window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ FixtureFontDesign Latin(uint16_t height) {
   design.defaultChar = '_';
   return design;
 }
+
+struct Steps {
+  int sx, sy, rx, ry;
+};
+constexpr Steps kSteps[4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
 
 class Drawing : public FontToolboxTest {
  protected:
@@ -315,6 +321,81 @@ TEST_F(Drawing, GlyphsPartlyOffTheScreenAreClipped) {
   ExpectGlyphs(design, {'W', 'W'}, -2, 195, 1, 0, 0, 1, 4);
   Draw(-10000, -10000, "WW");
   EXPECT_EQ(CountLit(), 0);
+}
+
+// Glyphs wider than one 8-column strip, in both layouts, in every direction, straddling each
+// edge of the screen: every pixel on the screen as the design has it, none beyond.
+struct WideCase {
+  uint16_t version;
+  int16_t direction;
+  char edge;  // 'l', 'r', 't' or 'b'
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+  *os << "version " << std::hex << c.version << std::dec << " direction " << c.direction << " edge "
+      << c.edge;
+}
+
+class WideGlyphs : public Drawing, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideGlyphs, DrawWholeInsideTheScreenAndClippedAtItsEdges) {
+  const WideCase c = GetParam();
+  FixtureFontDesign design = Latin(11);
+  design.pixelWidth = 19;  // three strips, the last one partly used
+  design.version = c.version;
+  Load({design});
+  fontb::SetFontDirection(c.direction);
+  fontb::SetFontColour(6);
+  const Steps s = kSteps[c.direction];
+  // The box of the two glyphs around the pen, then the pen so that the box's middle lies on the
+  // edge: half of the text is on the screen, half off it.
+  const int along = 2 * 19 - 1, across = design.pixelHeight - 1;
+  const int ex = along * s.sx + across * s.rx, ey = along * s.sy + across * s.ry;
+  const int midX = (std::min(0, ex) + std::max(0, ex)) / 2;
+  const int midY = (std::min(0, ey) + std::max(0, ey)) / 2;
+  int x = 160 - midX, y = 100 - midY;
+  if (c.edge == 'l') x = 0 - midX;
+  if (c.edge == 'r') x = platform::kScreenWidth - midX;
+  if (c.edge == 't') y = 0 - midY;
+  if (c.edge == 'b') y = platform::kScreenHeight - midY;
+  EXPECT_EQ(Draw(static_cast<float>(x), static_cast<float>(y), "WM"), 2 * 19);
+  ExpectGlyphs(design, {'W', 'M'}, x, y, s.sx, s.sy, s.rx, s.ry, 6);
+  const int lit = CountLit();
+  Draw(160 - midX, 100 - midY, "WM");
+  EXPECT_GT(lit, 0);
+  EXPECT_LT(lit, CountLit()) << "part of the text must lie off the screen";
+}
+
+std::vector<WideCase> WideCases() {
+  std::vector<WideCase> cases;
+  for (uint16_t version : {uint16_t{0x0200}, uint16_t{0x0300}}) {
+    for (int16_t direction = 0; direction < 4; ++direction) {
+      for (char edge : {'l', 'r', 't', 'b'}) cases.push_back({version, direction, edge});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WideGlyphs, ::testing::ValuesIn(WideCases()),
+                         [](const ::testing::TestParamInfo<WideCase>& param) {
+                           return "Version" + std::to_string(param.param.version >> 8) +
+                                  "Direction" + std::to_string(param.param.direction) + "Edge" +
+                                  std::string(1, param.param.edge);
+                         });
+
+// The 3.00 layout's 32-bit bitmap offsets: a font whose glyphs lie beyond 64 KiB of its resource.
+TEST_F(Drawing, AVersionThreeFontReachesBitmapsBeyondSixtyFourKilobytes) {
+  FixtureFontDesign design = Latin(200);
+  design.lastChar = 126;
+  design.pixelWidth = 40;  // five strips of 200 rows: 1000 bytes a glyph
+  design.version = 0x0300;
+  Load({design});
+  fontb::SetFontColour(3);
+  for (int code : {'!', 'z', '~'}) {
+    SCOPED_TRACE(code);
+    Draw(100, 0, std::string(1, static_cast<char>(code)));
+    ExpectGlyphs(design, {code}, 100, 0, 1, 0, 0, 1, 3);
+  }
 }
 
 }  // namespace

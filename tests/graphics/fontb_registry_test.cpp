@@ -61,6 +61,51 @@ TEST_F(Registry, EveryRasterFontOfTheFileIsRegisteredInFileOrderAndVectorFontsAr
   EXPECT_EQ(entry.resourceOffset, ResourceStart(library, 2));
 }
 
+struct VersionCase {
+  uint16_t version;
+  int16_t registered;  // of a library of a font in this version, then one in 2.00
+  int16_t error;
+};
+
+// The 2.00 and 3.00 layouts are read; a font of any other version is refused as no usable
+// raster font, which ends the walk like every error (what was registered before it stays).
+TEST_F(Registry, OnlyFontsOfVersionTwoOrThreeAreRegistered) {
+  const VersionCase cases[] = {
+      {0x0200, 2, 0},  {0x0300, 2, 0},  {0x0100, 0, 10},
+      {0x0000, 0, 10}, {0x0301, 0, 10}, {0x0003, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    fontb::SetFontCapacity(10, 10);
+    FixtureFontDesign first = Face("First", 8);
+    first.version = c.version;
+    Write("lib.fon", FixtureLibrary({first, Face("Second", 9)}));
+    EXPECT_EQ(fontb::AddFontsFromFile("lib.fon"), c.registered);
+    EXPECT_EQ(toolbox.LastFontError, c.error);
+    Write("late.fon", FixtureLibrary({Face("Second", 9), first}));
+    EXPECT_EQ(fontb::AddFontsFromFile("late.fon"), c.error == 0 ? 2 : 1);
+    const auto image = FixtureResource(first);
+    EXPECT_EQ(fontb::AddFontFromMemory(image), c.error == 0 ? 1 : 0);
+    EXPECT_EQ(toolbox.LastFontError, c.error);
+  }
+}
+
+TEST_F(Registry, AVersionThreeHeaderReadsAsAVersionTwoHeader) {
+  FixtureFontDesign design = Face("Three", 14);
+  design.points = 11;
+  design.pixelWidth = 9;
+  design.version = 0x0300;
+  Write("lib.fon", FixtureLibrary({design}));
+  ASSERT_EQ(fontb::AddFontsFromFile("lib.fon"), 1);
+  fontb::FontDetails d;
+  fontb::QueryRegisteredFont(1, d);
+  EXPECT_EQ(Trim(d.faceName), "Three");
+  EXPECT_EQ(d.pointSize, 11);
+  EXPECT_EQ(d.pixelHeight, 14);
+  EXPECT_EQ(d.pixelWidth, 9);
+  EXPECT_EQ(d.maximumWidth, 9);
+}
+
 TEST_F(Registry, FilesThatAreNoFontLibraryAreRefusedWithTheirCode) {
   const std::string text = "This is a text file that someone named .fon by mistake.\n";
   Write("notes.fon", std::vector<uint8_t>(text.begin(), text.end()));

@@ -146,9 +146,12 @@ TEST_F(Pfnts, AFolderWithoutAUsableFontLibraryIsAnIllegalFunctionCall) {
 
   FixtureFontDesign vector = Tall(8);
   vector.type = 1;
+  FixtureFontDesign version1 = Tall(8);
+  version1.version = 0x0100;
   const std::string text = "FONTS=Helv, Tms Rmn, Courier and more fonts in this list\n";
   const Unusable libraries[] = {
       {"vector.fon", FixtureLibrary({vector, vector})},
+      {"version1.fon", FixtureLibrary({version1})},  // a layout the toolbox does not read
       {"text.fon", std::vector<uint8_t>(text.begin(), text.end())},
       {"empty.fon", {}},
   };

@@ -18,6 +18,7 @@ bool FixtureGlyphPixel(int code, int column, int row) {
 
 assets::RasterFont FixtureFont(const FixtureFontDesign& design) {
   assets::RasterFont font;
+  font.version = design.version;
   font.faceName = design.face;
   font.copyright = "Test fixture";
   font.type = design.type;

@@ -21,6 +21,7 @@ struct FixtureFontDesign {
   uint8_t firstChar = 32, lastChar = 126;
   char defaultChar = '?';
   uint16_t type = 0;  // non-zero: a vector font
+  uint16_t version = 0x0200;
 };
 
 // A fixture glyph: 3 to 6 columns wide (or the fixed pitch), its top row and left column set and
