@@ -1,6 +1,7 @@
 // korvell-headless: the game on the headless backend, driven by an input script.
 //
 //   korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] [--wav FILE]
+//   korvell-headless --help | --version
 //
 // Exit status: 0 when the game ends by its own way out or the script is used up; 1 when a
 // failure ends the run (its message on standard error); 2 for a bad command line or script.
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "game/korvell.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
@@ -23,16 +25,26 @@
 
 namespace {
 
-constexpr const char* kUsage =
+const platform::ProgramUsage kUsage = {
+    "korvell-headless",
     "usage: korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] "
-    "[--wav FILE]\n";
-
-int BadCommandLine(const std::string& why) {
-  std::cerr << "korvell-headless: " << why << "\n" << kUsage;
-  return 2;
-}
+    "[--wav FILE]\n",
+    "Plays The Korvell Lottery without a window, driven by an input script, for tests and\n"
+    "screenshots.\n"
+    "\n"
+    "  --dir DIR          the game folder (default: the current folder)\n"
+    "  --script FILE      the input script: clicks, keys, waits and screenshots\n"
+    "  --clock SECONDS    the clock's start, in seconds since midnight (default 0)\n"
+    "  --notes FILE       write the notes played, with their start times, to FILE\n"
+    "  --wav FILE         write the sound played to FILE\n"
+    "  -h, --help         show this help and exit\n"
+    "  --version          show the version and exit\n"};
 
 constexpr const char* kProgram = "korvell-headless";
+
+int BadCommandLine(const std::string& why) {
+  return platform::BadCommandLine(why, kUsage);
+}
 
 void ReportFailure(const char* message) {
   std::cerr << kProgram << ": " << message << "\n";
@@ -77,9 +89,10 @@ int main(int argc, char** argv) {
   int64_t clock = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--help" || option == "-h") {
-      std::cout << kUsage;
-      return 0;
+    if (platform::AnswerStandardOption(option, kUsage)) return 0;
+    if (option != "--dir" && option != "--script" && option != "--clock" && option != "--notes" &&
+        option != "--wav") {
+      return platform::UnknownOption(option, kUsage);
     }
     if (i + 1 >= argc) return BadCommandLine("missing value after " + option);
     const std::string value = argv[++i];
@@ -93,10 +106,8 @@ int main(int argc, char** argv) {
       }
     } else if (option == "--notes") {
       notes.name = value;
-    } else if (option == "--wav") {
-      wav.name = value;
     } else {
-      return BadCommandLine("unknown option " + option);
+      wav.name = value;
     }
   }
 

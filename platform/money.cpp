@@ -138,6 +138,9 @@ std::string NumberText(float v) {
   if (std::isinf(v)) return sign + "INF";
   if (v == 0) return " 0";
 
+  // The text is built by appending and by setting characters in place: GCC 12 at -O3 reports
+  // an overlapping copy (-Wrestrict, a false alarm) for a literal joined to or assigned to a
+  // string here.
   // The exact decimal expansion of the value, then rounding half up at 7 significant digits.
   char buffer[256];
   std::snprintf(buffer, sizeof buffer, "%.150e", std::fabs(static_cast<double>(v)));
@@ -152,7 +155,7 @@ std::string NumberText(float v) {
     int i = 6;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i < 0) {
-      digits = "1" + digits.substr(0, 6);
+      digits[0] = '1';  // every digit was a 9 and is now a 0: 9999999 rounds to 1000000
       e10 += 1;
     } else {
       digits[i] = static_cast<char>(digits[i] + 1);
@@ -165,15 +168,23 @@ std::string NumberText(float v) {
   std::string text = sign;
   if (std::abs(e) <= 7 && n + e <= 7) {
     if (e >= 0) {
-      text += digits + std::string(e, '0');
+      text += digits;
+      text.append(e, '0');
     } else if (n + e > 0) {
-      text += digits.substr(0, n + e) + "." + digits.substr(n + e);
+      text.append(digits, 0, n + e);
+      text += '.';
+      text.append(digits, n + e);
     } else {
-      text += "." + std::string(-(n + e), '0') + digits;
+      text += '.';
+      text.append(-(n + e), '0');
+      text += digits;
     }
   } else {
-    text += digits.substr(0, 1);
-    if (n > 1) text += "." + digits.substr(1);
+    text += digits[0];
+    if (n > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "E%c%02d", e10 < 0 ? '-' : '+', std::abs(e10));
     text += exponent;

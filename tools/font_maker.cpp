@@ -98,6 +98,10 @@ void WriteFontLibrary(const std::string& dir) {
   const auto library = GameFontLibrary();
   WriteFile(dir + "/" + kFontLibraryName,
             std::string_view(reinterpret_cast<const char*>(library.data()), library.size()));
+  WriteFontLicence(dir);
+}
+
+void WriteFontLicence(const std::string& dir) {
   WriteFile(dir + "/" + kFontLicenceName, FontSourceFile("LICENSE.txt"));
 }
 

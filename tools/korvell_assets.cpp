@@ -1,32 +1,48 @@
-// korvell-assets [--contact-sheet FILE] DIR: writes the game's pictures and font library into DIR,
-// and a first-install jackpot.odf when DIR has none (an existing one holds a player's money and
-// colours and is kept). With --contact-sheet, also a PNG of every font of DIR's font library.
+// korvell-assets [--contact-sheet FILE] DIR | --help | --version: writes the game's pictures and
+// font library into DIR, and a first-install jackpot.odf when DIR has none (an existing one holds a
+// player's money and colours and is kept). With --contact-sheet, also a PNG of every font of DIR's
+// font library.
 #include <sys/stat.h>
 
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "tools/asset_makers.h"
 #include "tools/font_maker.h"
 
+namespace {
+
+const platform::ProgramUsage kUsage = {
+    "korvell-assets", "usage: korvell-assets [--contact-sheet FILE] DIR\n",
+    "Writes the game's pictures and font library into the folder DIR, made when missing, and a\n"
+    "first-install jackpot.odf when DIR has none: an existing one holds a player's money and\n"
+    "colours and is kept.\n"
+    "\n"
+    "  --contact-sheet FILE  also write a PNG of every font of the font library to FILE\n"
+    "  -h, --help            show this help and exit\n"
+    "  --version             show the version and exit\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string dir, sheet;
-  bool bad = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--contact-sheet" && i + 1 < argc && sheet.empty()) {
+    if (platform::AnswerStandardOption(arg, kUsage)) return 0;
+    if (arg == "--contact-sheet") {
+      if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + arg, kUsage);
       sheet = argv[++i];
-    } else if (arg.rfind("-", 0) != 0 && dir.empty()) {
+    } else if (arg.starts_with("-")) {
+      return platform::UnknownOption(arg, kUsage);
+    } else if (dir.empty()) {
       dir = arg;
     } else {
-      bad = true;
+      return platform::BadCommandLine("one folder only, not also " + arg, kUsage);
     }
   }
-  if (bad || dir.empty()) {
-    std::cerr << "usage: korvell-assets [--contact-sheet FILE] DIR\n";
-    return 2;
-  }
+  if (dir.empty()) return platform::BadCommandLine("no folder given", kUsage);
   ::mkdir(dir.c_str(), 0755);
   try {
     assets::WritePictures(dir);

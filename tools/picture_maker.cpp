@@ -1,6 +1,7 @@
 // Writes every picture file of the game. The game spells some names in more than one way
 // ("DOWNup.but", "DOWNUP.but") and finds files without regard to case, so each file is written
 // once, in lower case.
+#include <functional>
 #include <string>
 
 #include "game/game_state.h"
@@ -9,22 +10,25 @@
 
 namespace assets {
 
-void WritePictures(const std::string& dir) {
-  WritePictureFile(dir, "plcard1.scr", CardBackground());
-  WritePictureFile(dir, "stoplite.scr", Stoplight());
-  WritePictureFile(dir, "upup.but", ArrowButton(true, false));
-  WritePictureFile(dir, "updown.but", ArrowButton(true, true));
-  WritePictureFile(dir, "downup.but", ArrowButton(false, false));
-  WritePictureFile(dir, "downdown.but", ArrowButton(false, true));
-  WritePictureFile(dir, "cardon.but", OnOffButton(true));
-  WritePictureFile(dir, "cardoff.but", OnOffButton(false));
-  WritePictureFile(dir, "qpon.but", QuickPickButton(false));
-  WritePictureFile(dir, "qpoff.but", QuickPickButton(true));
+void WritePictures(const std::string& dir, const std::function<bool(const std::string&)>& wanted) {
+  const auto write = [&](const std::string& name, const Canvas& canvas) {
+    if (!wanted || wanted(name)) WritePictureFile(dir, name, canvas);
+  };
+  write("plcard1.scr", CardBackground());
+  write("stoplite.scr", Stoplight());
+  write("upup.but", ArrowButton(true, false));
+  write("updown.but", ArrowButton(true, true));
+  write("downup.but", ArrowButton(false, false));
+  write("downdown.but", ArrowButton(false, true));
+  write("cardon.but", OnOffButton(true));
+  write("cardoff.but", OnOffButton(false));
+  write("qpon.but", QuickPickButton(false));
+  write("qpoff.but", QuickPickButton(true));
   for (int d = 0; d <= 9; ++d) {
     const auto digit = static_cast<float>(d);
-    WritePictureFile(dir, korvell::CardDigitPictureName(digit), CardDigitPicture(d, false));
-    WritePictureFile(dir, korvell::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
-    WritePictureFile(dir, korvell::BallPictureName(digit), BallPicture(d));
+    write(korvell::CardDigitPictureName(digit), CardDigitPicture(d, false));
+    write(korvell::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
+    write(korvell::BallPictureName(digit), BallPicture(d));
   }
 }
 

@@ -119,7 +119,7 @@ TEST_F(Registry, FilesThatAreNoFontLibraryAreRefusedWithTheirCode) {
 
 TEST_F(Registry, AFullRegistryStopsTheWalkWithSevenAndKeepsWhatWasRegistered) {
   std::vector<FixtureFontDesign> twelve;
-  for (int k = 1; k <= 12; ++k) twelve.push_back(Face("F" + std::to_string(k), 8));
+  for (int k = 1; k <= 12; ++k) twelve.push_back(Face(std::to_string(k).insert(0, 1, 'F'), 8));
   Write("twelve.fon", FixtureLibrary(twelve));
   EXPECT_EQ(fontb::AddFontsFromFile("twelve.fon"), 10);
   EXPECT_EQ(toolbox.LastFontError, fontb::kTableFull);

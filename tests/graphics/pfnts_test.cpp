@@ -21,7 +21,7 @@ using graphics::PFNTS;
 
 FixtureFontDesign Tall(uint16_t height) {
   FixtureFontDesign design;
-  design.face = "H" + std::to_string(height);
+  design.face = std::to_string(height).insert(0, 1, 'H');
   design.pixelHeight = height;
   return design;
 }

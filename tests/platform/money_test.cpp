@@ -201,6 +201,7 @@ TEST(NumberText, Table) {
       {1e-8f, " 1E-08"},
       {0.0000001f, " .0000001"},
       {9999999.0f, " 9999999"},
+      {0.0099999998f, " .01"},         // 9999999|776: the rounding carries into a new first digit
       {99999995.0f, " 9.999999E+07"},  // stored as 99999992
       {123456.75f, " 123456.8"},       // the eighth digit rounds half up
       {3.4028235e38f, " 3.402823E+38"},

@@ -1,0 +1,36 @@
+#include "platform/command_line.h"
+
+#include <iostream>
+
+#ifndef KORVELL_VERSION
+#error "the build gives the project's version"
+#endif
+
+namespace platform {
+
+std::string_view ProjectVersion() {
+  return KORVELL_VERSION;
+}
+
+bool AnswerStandardOption(std::string_view option, const ProgramUsage& usage) {
+  if (option == "--help" || option == "-h") {
+    std::cout << usage.usage << "\n" << usage.help;
+    return true;
+  }
+  if (option == "--version") {
+    std::cout << usage.program << " " << ProjectVersion() << "\n";
+    return true;
+  }
+  return false;
+}
+
+int UnknownOption(std::string_view option, const ProgramUsage& usage) {
+  return BadCommandLine("unknown option " + std::string(option), usage);
+}
+
+int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
+  std::cerr << usage.program << ": " << why << "\n" << usage.usage;
+  return 2;
+}
+
+}  // namespace platform
