@@ -530,7 +530,9 @@ TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsW
   ASSERT_NE(dialog, 0u) << GameErrors();
   CloseWindow(dialog);
   EXPECT_EQ(WaitForGameToEnd(), 1);
-  EXPECT_EQ(GameErrors(), "korvell: File not found: jackpot.odf\n");
+  // The message names the game folder it was looked for in.
+  EXPECT_EQ(GameErrors(),
+            "korvell: File not found: jackpot.odf\nGame folder: " + game_.Path().string() + "\n");
   EXPECT_FALSE(fs::exists(StateFile()));
 }
 
