@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/key_translation.h"
+#include "platform/desktop/x11_errors.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -103,6 +104,13 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e.window);
+      break;
+    case SDL_SYSWMEVENT:
+      // Destroyed from outside: leave as closing the window does.
+      if (X11WindowDestroyed(e)) {
+        WindowGone();
+        state.closeRequested = true;
+      }
       break;
     case SDL_MOUSEMOTION:
       MovePointer(e.motion.x, e.motion.y);
@@ -210,6 +218,7 @@ void PresentAtNextRefresh() {
 }  // namespace
 
 bool StartDesktop(PixelShape shape, std::string& why) {
+  SurviveX11Errors();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals act at a poll, as closing does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();

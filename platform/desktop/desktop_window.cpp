@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
+#include "platform/desktop/x11_errors.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -32,6 +33,7 @@ struct WindowState {
   bool fullScreen = false;
   bool mouseOverPicture = false;
   bool cursorHidden = false;
+  bool gone = false;                     // destroyed from outside
   bool exposed = true;                   // the contents must be shown again
   bool shownAny = false;                 // a picture of the game has been shown
   uint64_t shownChanges = ~uint64_t{0};  // the display's change count last shown
@@ -167,6 +169,7 @@ bool OpenWindow(PixelShape shape, std::string& why) {
     why = SDL_GetError();
     return false;
   }
+  WatchX11Window(state.window);
   const Size least = PictureShape(shape);
   SDL_SetWindowMinimumSize(state.window, least.width, least.height);
   UpdateRefreshRate();
@@ -175,17 +178,25 @@ bool OpenWindow(PixelShape shape, std::string& why) {
 
 void CloseWindow() {
   if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
-  if (state.window != nullptr) SDL_DestroyWindow(state.window);
+  if (state.window != nullptr) {
+    X11WindowGoing();
+    SDL_DestroyWindow(state.window);
+  }
   state = WindowState{};
 }
 
+void WindowGone() {
+  state.gone = true;
+}
+
 bool WindowNeedsPresent() {
+  if (state.gone) return false;
   return state.exposed || state.shownChanges != display::state.changes ||
          !(state.shownArrow == CurrentArrow());
 }
 
 void PresentWindow() {
-  if (state.window == nullptr) return;
+  if (state.window == nullptr || state.gone) return;
   SDL_Surface* target = SDL_GetWindowSurface(state.window);
   if (target == nullptr) return;
   SDL_Surface* drawing = DrawingSurface(target);
@@ -212,7 +223,7 @@ void WindowExposed() {
 }
 
 void ToggleFullScreen() {
-  if (state.window == nullptr) return;
+  if (state.window == nullptr || state.gone) return;
   const bool on = !state.fullScreen;
   if (SDL_SetWindowFullscreen(state.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     state.fullScreen = on;
@@ -245,7 +256,7 @@ double RefreshSeconds() {
 
 void ShowFailureDialog(const char* message) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
-                           message, state.window);
+                           message, state.gone ? nullptr : state.window);
 }
 
 void ReportFirstFrame() {

@@ -12,6 +12,8 @@ namespace platform::desktop {
 // picture that fits the desktop. False, with the reason, when there is no display to open it on.
 bool OpenWindow(PixelShape shape, std::string& why);
 void CloseWindow();
+// The window was destroyed from outside: nothing more is shown until the game leaves.
+void WindowGone();
 
 // The screen, the arrow or the window differs from what was last shown.
 bool WindowNeedsPresent();

@@ -464,7 +464,7 @@ TEST_F(DesktopWindow, PayoffScreenWaitsForEscapeAndTheGameRestartsInTheSameWindo
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
 }
 
-// Every way out of the main screen saves the money and the card flags.
+// Every way out of the main screen saves the money and the card flags, and ends the game normally.
 class WaysOut : public DesktopWindow, public testing::WithParamInterface<const char*> {};
 
 TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
@@ -486,6 +486,8 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
     Xdotool({"key", "Escape"});
   } else if (way == "CloseWindow") {
     CloseWindow(window_);
+  } else if (way == "DestroyWindow") {  // from outside, as a crashed window manager may
+    Xdotool({"windowclose", std::to_string(window_)});
   } else if (way == "Interrupt") {
     ::kill(gamePid_, SIGINT);
   } else if (way == "Terminate") {
@@ -498,8 +500,8 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
-                         testing::Values("Escape", "CloseWindow", "Interrupt", "Terminate",
-                                         "Hangup"),
+                         testing::Values("Escape", "CloseWindow", "DestroyWindow", "Interrupt",
+                                         "Terminate", "Hangup"),
                          [](const testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });

@@ -1,0 +1,61 @@
+#include "platform/desktop/x11_errors.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <atomic>
+#include <cstdio>
+
+// Xlib after SDL: SDL_syswm.h brings it in with SDL's own settings.
+#include <X11/Xlib.h>
+
+namespace platform::desktop {
+
+namespace {
+
+// Read by the error handler, which runs inside whichever Xlib call meets the error, on any thread.
+std::atomic<Window> watched = 0;
+std::atomic<bool> watchedGone = false;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (watchedGone && error->resourceid == watched) return 0;
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "korvell: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
+               error->request_code, error->minor_code, error->resourceid);
+  return 0;
+}
+
+}  // namespace
+
+void SurviveX11Errors() {
+  XSetErrorHandler(OnXError);
+}
+
+void WatchX11Window(SDL_Window* window) {
+  watched = 0;
+  watchedGone = false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  watched = info.info.x11.window;
+  // The window receives its own DestroyNotify (SDL selects structure events), but SDL passes it on
+  // only as a window-system event.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool X11WindowDestroyed(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || watched == 0) return false;
+  const SDL_SysWMmsg* m = event.syswm.msg;
+  if (m == nullptr || m->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = m->msg.x11.event;
+  if (x.type != DestroyNotify || x.xdestroywindow.window != watched) return false;
+  watchedGone = true;
+  return true;
+}
+
+void X11WindowGoing() {
+  watchedGone = true;
+}
+
+}  // namespace platform::desktop
