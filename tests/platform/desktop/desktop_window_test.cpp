@@ -486,7 +486,7 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
     Xdotool({"key", "Escape"});
   } else if (way == "CloseWindow") {
     CloseWindow(window_);
-  } else if (way == "DestroyWindow") {  // from outside, as a crashed window manager may
+  } else if (way == "DestroyWindow") {  // by another program
     Xdotool({"windowclose", std::to_string(window_)});
   } else if (way == "Interrupt") {
     ::kill(gamePid_, SIGINT);
