@@ -233,6 +233,138 @@ TEST_F(PictureAssets, CardsButtonsDigitsAndBallsUseOnlyEditableColours) {
   }
 }
 
+// ---- The layout: what the game clears and where it draws the small pictures ----
+
+// The boxes the game fills with colour 0: the message line (every message and play), the four
+// "Won" boxes (every play), the bankroll's cells (erased by drawing it again in colour 0), and
+// the boxes a rolling ball leaves behind.
+std::vector<Box> ClearedBoxes() {
+  std::vector<Box> boxes = {kMessageArea,        kBankrollText,       {42, 90, 124, 106},
+                            {192, 90, 274, 106}, {42, 175, 124, 191}, {192, 175, 274, 191}};
+  for (int i = 1; i <= 6; ++i) {
+    for (int s = 1; s <= 240 - 21 * i; s += 7) boxes.push_back({245 - s, 10, 265 - s, 26});
+  }
+  return boxes;
+}
+
+// Each place where WP puts a small picture on a black 21 × 17 box, with the released picture
+// that stays there ("" where the game chooses it: digits and on/off buttons).
+struct SmallPlace {
+  int x, y;
+  std::string released;
+};
+std::vector<SmallPlace> SmallPlaces() {
+  std::vector<SmallPlace> places = {{0, 0, "upup.but"}, {0, 16, "downup.but"}};
+  constexpr int kUpY[5] = {0, 39, 39, 124, 124}, kDownY[5] = {0, 73, 73, 158, 158};
+  constexpr int kQuickPickX[5] = {0, 124, 274, 124, 274}, kQuickPickY[5] = {0, 90, 90, 175, 175};
+  for (int k = 1; k <= 4; ++k) {
+    const int left = k == 1 || k == 3 ? 19 : 169;
+    for (int i = 0; i < 6; ++i) {
+      places.push_back({left + 21 * i, kUpY[k], "upup.but"});
+      places.push_back({left + 21 * i, kUpY[k] + 17, ""});  // the digit
+      places.push_back({left + 21 * i, kDownY[k], i == 4 ? "DOWNUP.but" : "DOWNup.but"});
+    }
+    places.push_back({left, k == 4 ? 176 : k <= 2 ? 90 : 175, ""});  // on/off
+    places.push_back({kQuickPickX[k], kQuickPickY[k], "qpon.but"});
+  }
+  return places;
+}
+
+bool UnderAnotherPicture(int x, int y) {
+  // Only the bet-down button's box and card 4's on/off button's box reach onto card frames.
+  return Box{0, 16, 20, 32}.Contains(x, y) || Box{169, 176, 189, 192}.Contains(x, y);
+}
+
+// The two large pictures hold nothing where the game clears, and under a small picture's box
+// nothing but that very picture: so no play, message or button ever cuts into them. Every
+// picture lies whole on the screen.
+TEST_F(PictureAssets, NothingOfTheLargePicturesLiesWhereTheGameClearsOrPutsAnotherPicture) {
+  struct Large {
+    const char* name;
+    int x, y;
+  };
+  for (const Large& large : {Large{"plcard1.scr", 11, 31}, Large{"stoplite.scr", 265, 1}}) {
+    SCOPED_TRACE(large.name);
+    const Picture& p = Pic(large.name);
+    EXPECT_LE(large.x + p.width, 320);
+    EXPECT_LE(large.y + p.height, 200);
+    auto pixel = [&](int x, int y) {
+      const int px = x - large.x, py = y - large.y;
+      return px >= 0 && py >= 0 && px < p.width && py < p.height ? At(p, px, py) : 0;
+    };
+    int cleared = 0;
+    for (const Box& b : ClearedBoxes()) {
+      for (int y = b.y1; y <= b.y2; ++y) {
+        for (int x = b.x1; x <= b.x2; ++x) {
+          if (pixel(x, y) != 0 && ++cleared <= 3) ADD_FAILURE() << "cleared at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(cleared, 0);
+    int covered = 0;
+    for (const SmallPlace& place : SmallPlaces()) {
+      EXPECT_LE(place.x + 21, 320);
+      EXPECT_LE(place.y + 17, 200);
+      for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 21; ++x) {
+          const int shown = place.released.empty() ? 0 : At(Pic(place.released), x, y);
+          const int own = pixel(place.x + x, place.y + y);
+          if (own != 0 && own != shown && ++covered <= 3) {
+            ADD_FAILURE() << "under the box at " << place.x << "," << place.y << ": " << x << ","
+                          << y;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(covered, 0);
+  }
+}
+
+// On the screen, before and after a play that wins nothing: the frames whole to the last line,
+// and the play changes nothing but the message line, the bankroll and the digits.
+TEST_F(PictureAssets, APlayLeavesThePicturesAndFramesAsTheStartUpShowsThem) {
+  TempFolder shots;
+  const auto run = RunGame(Dir(),
+                           "screenshot start.png\nclick left 620 10\npass\npass\n"
+                           "screenshot play.png\n",
+                           shots.Path(), "1000");
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const Image start = testing_support::ReadPng(shots.Path() / "start.png");
+  const Image play = testing_support::ReadPng(shots.Path() / "play.png");
+  for (const Image* shot : {&start, &play}) {
+    for (int k = 1; k <= 4; ++k) {
+      const int left = k == 1 || k == 3 ? 10 : 160, top = k <= 2 ? 30 : 115;
+      for (int r = 1; r <= 8; ++r) {
+        const Box ring{left + r, top + r, left + 143 - r, top + 85 - r};
+        int wrong = 0;
+        for (int y = ring.y1; y <= ring.y2; ++y) {
+          for (int x = ring.x1; x <= ring.x2; ++x) {
+            const bool edge = x == ring.x1 || x == ring.x2 || y == ring.y1 || y == ring.y2;
+            if (edge && !UnderAnotherPicture(x, y)) wrong += !(shot->At(x, y) == Palette()[60 + r]);
+          }
+        }
+        EXPECT_EQ(wrong, 0) << (shot == &start ? "start" : "play") << ", card " << k << ", ring "
+                            << r;
+      }
+    }
+  }
+  std::vector<Box> changed = {kMessageArea, kBankrollText};
+  for (const SmallPlace& place : SmallPlaces()) {
+    if (place.released.empty()) changed.push_back({place.x, place.y, place.x + 20, place.y + 16});
+  }
+  int differences = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const bool excluded = std::any_of(changed.begin(), changed.end(),
+                                        [&](const Box& b) { return b.Contains(x, y); });
+      if (!excluded && !(start.At(x, y) == play.At(x, y)) && ++differences <= 3) {
+        ADD_FAILURE() << "changed at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
 // The frame around each card is the game's win frame when dark: ring r in attribute 60 + r.
 TEST_F(PictureAssets, CardFramesAreTheDarkWinFrames) {
   const Picture& cards = Pic("plcard1.scr");
@@ -241,14 +373,16 @@ TEST_F(PictureAssets, CardFramesAreTheDarkWinFrames) {
     for (int r = 1; r <= 8; ++r) {
       const int x1 = left + r - 11, y1 = top + r - 31, x2 = left + 143 - r - 11,
                 y2 = top + 85 - r - 31;
+      // Under another picture's box the ring leaves the place black (the layout test below).
+      auto ring = [&](int x, int y) { return UnderAnotherPicture(x + 11, y + 31) ? 0 : 60 + r; };
       int wrong = 0;
       for (int x = x1; x <= x2; ++x) {
-        wrong += At(cards, x, y1) != 60 + r;
-        wrong += At(cards, x, y2) != 60 + r;
+        wrong += At(cards, x, y1) != ring(x, y1);
+        wrong += At(cards, x, y2) != ring(x, y2);
       }
       for (int y = y1; y <= y2; ++y) {
-        wrong += At(cards, x1, y) != 60 + r;
-        wrong += At(cards, x2, y) != 60 + r;
+        wrong += At(cards, x1, y) != ring(x1, y);
+        wrong += At(cards, x2, y) != ring(x2, y);
       }
       EXPECT_EQ(wrong, 0) << "card " << k << ", ring " << r;
     }
@@ -418,7 +552,9 @@ TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
   // Card 1 won: its frame, dark again after the pass, is the frame of the card picture.
   ScreenModel frame;
   frame.Put(Pic("plcard1.scr"), 11, 31);
-  EXPECT_EQ(FirstDifference(shot, frame, Palette(), Box{11, 31, 152, 114}, {Box{19, 39, 144, 106}}),
+  // (The game draws the lit and dark rings whole, over the bet-down button's box too.)
+  EXPECT_EQ(FirstDifference(shot, frame, Palette(), Box{11, 31, 152, 114},
+                            {Box{19, 39, 144, 106}, Box{0, 16, 20, 32}}),
             "");
 }
 
