@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <vector>
 
 #include "game/state_file.h"
 #include "platform/money.h"
 #include "tools/asset_makers.h"
+#include "tools/file_writer.h"
 #include "tools/first_install_colours.h"
 
 namespace assets {
@@ -62,9 +62,8 @@ bool WriteFirstInstallState(const std::string& dir) {
     PutMoney(file, record::Blue(at), platform::Money::FromWhole(c.blue));
   }
 
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+  WriteWholeFile(path, file);
+  return true;
 }
 
 }  // namespace assets

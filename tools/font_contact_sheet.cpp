@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/screenshot.h"
+#include "tools/file_writer.h"
 #include "tools/font_maker.h"
 
 namespace assets {
@@ -113,7 +114,7 @@ struct Sheet {
 
 }  // namespace
 
-bool WriteFontContactSheet(const std::string& dir, const std::string& pngPath) {
+void WriteFontContactSheet(const std::string& dir, const std::string& pngPath) {
   platform::SetGameFolder(dir);
   platform::SetGraphicsMode();
   graphics::PFNTS(0, 0, 1, 15, "");
@@ -171,7 +172,7 @@ bool WriteFontContactSheet(const std::string& dir, const std::string& pngPath) {
   std::vector<uint8_t> rgb;
   rgb.reserve(sheet.pixels.size() * 3);
   for (const Rgb& p : sheet.pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
-  return platform::WritePng(pngPath, kSheetWidth, sheet.height, rgb);
+  WriteWholeFile(pngPath, platform::EncodePng(kSheetWidth, sheet.height, rgb));
 }
 
 }  // namespace assets

@@ -3,10 +3,11 @@
 // 1:1 on the 320 × 200 screen. The sizes follow the places the game draws them.
 #include "tools/font_maker.h"
 
-#include <fstream>
+#include <span>
 #include <stdexcept>
 
 #include "tools/asset_makers.h"
+#include "tools/file_writer.h"
 #include "tools/font_bdf.h"
 #include "tools/font_library.h"
 #include "tools/font_sources.h"
@@ -88,9 +89,7 @@ std::vector<uint8_t> GameFontLibrary() {
 }
 
 static void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The library, and beside it the licence of its glyphs.

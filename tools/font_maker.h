@@ -36,8 +36,8 @@ std::span<const GameFont> GameFonts();
 std::vector<uint8_t> GameFontLibrary();
 
 // A PNG of every font of dir's font library as the game draws it: its number, what it is for,
-// its tightest texts and a sample of its characters, at 1:1 and enlarged. False when the PNG
-// cannot be written.
-bool WriteFontContactSheet(const std::string& dir, const std::string& pngPath);
+// its tightest texts and a sample of its characters, at 1:1 and enlarged. Throws
+// std::runtime_error naming the PNG and the reason when it cannot be written.
+void WriteFontContactSheet(const std::string& dir, const std::string& pngPath);
 
 }  // namespace assets

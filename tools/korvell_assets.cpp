@@ -2,9 +2,8 @@
 // font library into DIR, and a first-install jackpot.odf when DIR has none (an existing one holds a
 // player's money and colours and is kept). With --contact-sheet, also a PNG of every font of DIR's
 // font library.
-#include <sys/stat.h>
-
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -43,17 +42,19 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return platform::BadCommandLine("no folder given", kUsage);
-  ::mkdir(dir.c_str(), 0755);
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    std::cerr << "korvell-assets: cannot make the folder " << dir << ": " << made.message() << "\n";
+    return 1;
+  }
   try {
     assets::WritePictures(dir);
     assets::WriteFontLibrary(dir);
     if (assets::WriteFirstInstallState(dir)) {
       std::cout << "korvell-assets: wrote a first-install jackpot.odf\n";
     }
-    if (!sheet.empty() && !assets::WriteFontContactSheet(dir, sheet)) {
-      std::cerr << "korvell-assets: cannot write " << sheet << "\n";
-      return 1;
-    }
+    if (!sheet.empty()) assets::WriteFontContactSheet(dir, sheet);
   } catch (const std::exception& e) {
     std::cerr << "korvell-assets: " << e.what() << "\n";
     return 1;

@@ -1,8 +1,9 @@
 #include "tools/picture_canvas.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
+
+#include "tools/file_writer.h"
 
 namespace assets {
 
@@ -89,11 +90,7 @@ std::vector<uint8_t> PictureFileBytes(const Canvas& canvas) {
 
 void WritePictureFile(const std::string& dir, const std::string& name, const Canvas& canvas) {
   const std::vector<uint8_t> bytes = PictureFileBytes(canvas);
-  const std::string path = dir + "/" + name;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  WriteWholeFile(dir + "/" + name, bytes);
 }
 
 }  // namespace assets

@@ -1,0 +1,51 @@
+// korvell-assets as a player runs it: the folders it makes, and a disk that fills while it
+// writes, which must never leave a short file under a good name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+
+TEST(AssetTool, MakesTheFoldersItNeedsOrSaysWhyNot) {
+  TempFolder scratch;
+  const std::string deep = scratch / "a/b/game";
+  const auto made = RunCommand({KORVELL_ASSETS_PATH, deep});
+  EXPECT_EQ(made.exitStatus, 0) << made.standardError;
+  EXPECT_TRUE(fs::exists(fs::path(deep) / "plcard1.scr"));
+  EXPECT_TRUE(fs::exists(fs::path(deep) / "jackpot.odf"));
+
+  std::ofstream(scratch / "file") << "x";
+  const std::string under = scratch / "file/game";
+  const auto refused = RunCommand({KORVELL_ASSETS_PATH, under});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.standardError,
+            "korvell-assets: cannot make the folder " + under + ": Not a directory\n");
+}
+
+// A file size limit stands for a disk that fills: each file either is written whole or is not
+// there, and the run ends with the file's name, the reason and status 1.
+TEST(AssetTool, AFullDiskLeavesNoShortFileAndSaysWhichFileAndWhy) {
+  TempFolder whole, limited;
+  ASSERT_EQ(RunCommand({KORVELL_ASSETS_PATH, whole.Path().string()}).exitStatus, 0);
+  const auto r = RunCommand({"/bin/bash", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$1\"",
+                             KORVELL_ASSETS_PATH, limited.Path().string()});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.standardError,
+            "korvell-assets: cannot write " + (limited / "plcard1.scr") + ": File too large\n");
+  for (const auto& e : fs::directory_iterator(limited.Path())) {
+    const fs::path name = e.path().filename();
+    ASSERT_TRUE(fs::exists(whole.Path() / name)) << name << " is left over";
+    EXPECT_EQ(fs::file_size(e.path()), fs::file_size(whole.Path() / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(limited.Path() / "plcard1.scr"));
+}
+
+}  // namespace

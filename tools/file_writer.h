@@ -1,0 +1,15 @@
+// The one way the asset tool writes a file: the whole content to a fresh file beside it, closed
+// and checked, then renamed into place, so that a full disk or a kill never leaves a short file
+// behind a good name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace assets {
+
+// Writes bytes as the file at path; throws std::runtime_error naming the file and the reason.
+void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace assets
