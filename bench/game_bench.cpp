@@ -1,5 +1,6 @@
-// The game on a headless backend: start-up, a main-loop pass with four cards animating, and
-// automatic plays with the sound off.
+// The game on a headless backend: start-up, a main-loop pass with four cards animating,
+// automatic plays with the sound off, and a thousand plays on the headless platform with the sound
+// off and on.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "tools/asset_makers.h"
 
@@ -99,6 +101,41 @@ void BM_AutomaticPlaysWithTheSoundOff(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutomaticPlaysWithTheSoundOff)->Unit(benchmark::kMillisecond);
+
+// A thousand automatic plays on the headless backend, as korvell-headless runs them without a
+// WAV file: with the sound on, each play's six notes move the virtual clock and are noted.
+void BM_HeadlessAutomaticPlays(benchmark::State& state) {
+  const bool soundOn = state.range(0) != 0;
+  constexpr int kPlays = 1000;
+  using platform::headless::ScriptCommand;
+  std::vector<ScriptCommand> script;
+  auto key = [&](const char* k) {
+    ScriptCommand c{};
+    c.kind = ScriptCommand::Kind::Key;
+    c.key = k;
+    script.push_back(c);
+  };
+  if (!soundOn) key("s");
+  key("a");
+  ScriptCommand pass{};
+  pass.kind = ScriptCommand::Kind::Pass;
+  pass.passes = kPlays + (soundOn ? 1 : 2);  // a pass for each key read, then one play a pass
+  script.push_back(pass);
+  for (auto _ : state) {
+    platform::headless::HeadlessBackend backend(script, 100000, ".");
+    platform::UseBackend(backend);
+    platform::SetGameFolder(GameFolder());
+    if (korvell::RunKorvell([](const char* message) { std::fprintf(stderr, "%s\n", message); }) !=
+        0) {
+      std::abort();
+    }
+    if (soundOn && backend.Music().size() < kPlays) std::abort();
+  }
+  state.SetLabel(soundOn ? "sound on" : "sound off");
+  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPlays,
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessAutomaticPlays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
