@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "game/korvell.h"
@@ -111,15 +111,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<platform::headless::ScriptCommand> script;
+  std::string script;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile);
+    std::ifstream in(scriptFile, std::ios::binary);
     if (!in) return BadCommandLine("cannot read the script " + scriptFile);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(scriptFile, unknown);
+    if (!unknown) script.reserve(size);
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) script.append(chunk, in.gcount());
+    if (in.bad()) return BadCommandLine("cannot read the script " + scriptFile);
     platform::headless::ScriptError error{};
-    if (!platform::headless::ParseScript(text.str(), script, error)) {
-      std::cerr << scriptFile << ":" << error.line << ": " << error.message << "\n";
+    if (!platform::headless::CheckScript(script, error)) {
+      std::cerr << kProgram << ": " << scriptFile << ":" << error.line << ": " << error.message
+                << "\n";
       return 2;
     }
   }
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
     if (!out->Open()) return CannotWrite(out->name, errno);
   }
 
-  platform::headless::HeadlessBackend backend(std::move(script), clock, CurrentDirectory());
+  platform::headless::HeadlessBackend backend({}, clock, CurrentDirectory());
+  backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);

@@ -22,15 +22,27 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t cloc
       clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
       startDirectory_(std::move(startDirectory)) {}
 
+bool HeadlessBackend::LookAhead() {
+  if (ahead_) return true;
+  if (next_ < script_.size()) {
+    ahead_ = script_[next_++];
+    return true;
+  }
+  ScriptError error{};
+  if (!NextScriptCommand(text_, place_, ahead_, error)) Fail(kIllegalFunctionCall);  // checked
+  return ahead_.has_value();
+}
+
 void HeadlessBackend::Poll() {
   ++polls_;
   if (skipPolls_ > 0) {
     --skipPolls_;
     return;
   }
-  if (next_ >= script_.size()) throw ProgramEnded{};  // switched off: nothing is saved
-  while (next_ < script_.size()) {
-    const ScriptCommand& c = script_[next_++];
+  if (!LookAhead()) throw ProgramEnded{};  // switched off: nothing is saved
+  while (LookAhead()) {
+    const ScriptCommand c = std::move(*ahead_);
+    ahead_.reset();
     if (c.kind == ScriptCommand::Kind::Pass) {
       skipPolls_ = c.passes - 1;
       return;

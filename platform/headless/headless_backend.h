@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class HeadlessBackend final : public Backend {
   // startDirectory: where relative screenshot names are taken from.
   HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
                   std::string startDirectory);
+  // Goes on, after the commands given, with a script as its text, already checked by
+  // CheckScript: its lines are read as the run reaches them, so that a long script takes little
+  // more memory than its text.
+  void ContinueWithScriptText(std::string text) { text_ = std::move(text); }
 
   void Poll() override;
   void Frame(AnimationStep) override {}
@@ -48,9 +53,14 @@ class HeadlessBackend final : public Backend {
 
  private:
   void Run(const ScriptCommand& c);
+  // Puts the next command in ahead_; false when the script is used up.
+  bool LookAhead();
 
   std::vector<ScriptCommand> script_;
   std::size_t next_ = 0;
+  std::string text_;
+  ScriptPlace place_;
+  std::optional<ScriptCommand> ahead_;
   int skipPolls_ = 0;
   int64_t clock_;  // ticks since midnight
   std::string startDirectory_;

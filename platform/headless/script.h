@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,24 @@ struct ScriptError {
   int line;
   std::string message;
 };
+
+// One line (without its line end): the command, or none for a blank or comment line; false with
+// the error for a bad line.
+bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
+                     ScriptError& error);
+
+// Where a script is read from next: a long script is kept as its text and its commands are read
+// one at a time as the run reaches them.
+struct ScriptPlace {
+  std::size_t offset = 0;
+  int line = 0;  // of the line read last
+};
+// The next command from the place on, or none at the end of the text; false for a bad line.
+bool NextScriptCommand(std::string_view text, ScriptPlace& place,
+                       std::optional<ScriptCommand>& command, ScriptError& error);
+
+// Checks every line of a script, keeping nothing; on the first bad line, false with the error.
+bool CheckScript(std::string_view text, ScriptError& error);
 
 // Parses a whole script; on the first bad line, returns false with the error.
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error);
