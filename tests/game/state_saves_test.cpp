@@ -224,4 +224,28 @@ TEST_F(StateSaves, AReaderIsRefusedWhileASaveHoldsTheFile) {
             Money::FromWhole(9));
 }
 
+// Two games on one folder: a game started while the other is between the openings of its exit
+// save stops at once with "Permission denied" and leaves the file alone; once the save has
+// landed, a game starts and reads the whole new state.
+TEST_F(StateSaves, ASecondGameStopsWhileTheFirstSavesAndFindsTheWholeSaveAfter) {
+  korvell::ResetGameState();
+  korvell::LoadState();
+  korvell::game.Bankroll = Money::FromWhole(123);
+  korvell::game.CardDigit[24] = 9;
+  platform::BeginSave();
+  korvell::SaveMoneyAndFlags();  // the digits' openings are still to come
+  const auto refused = testing_support::RunGame(folder_.Path(), "", folder_.Path());
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.standardError, "korvell-headless: Permission denied: jackpot.odf\n");
+  EXPECT_EQ(ReadFileBytes(State()), old_);
+  korvell::SaveCardDigits();
+  platform::FinishSave();
+
+  const auto started = testing_support::RunGame(folder_.Path(), "", folder_.Path());
+  EXPECT_EQ(started.exitStatus, 0) << started.standardError;
+  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), korvell::record::Bankroll),
+            Money::FromWhole(123));
+  EXPECT_EQ(testing_support::ReadSingleRecord(State(), korvell::record::CardDigit(24)), 9.0f);
+}
+
 }  // namespace
