@@ -1,5 +1,7 @@
 // ColourChanger: the colour changer's screen, its loop, and what each button, swatch and slider
 // does.
+#include "colour/colour_changer.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string_view>
 
 #include "colour/colour_mixing.h"
-#include "colour/hvnclr13.h"
 #include "game/load_and_save.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"

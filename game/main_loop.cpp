@@ -1,6 +1,6 @@
 // MainLoop: the win-frame animation, one pointer poll, the right- and left-click regions, the
 // keyboard and automatic play, pass after pass.
-#include "colour/hvnclr13.h"
+#include "colour/colour_changer.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
 #include "game/load_and_save.h"

@@ -1,6 +1,6 @@
 // The game as a program of the platform: its names, and the run from a fresh start through every
 // restart.
-#include "colour/hvnclr13.h"
+#include "colour/colour_changer.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
 #include "graphics/fontb.h"

@@ -50,20 +50,6 @@ struct FontEntry {
   std::span<const uint8_t> image;                // memory fonts: the image, in place of its address
 };
 
-// One parsed request of the request language.
-struct FontRequest {
-  std::array<char, kFaceNameLength> faceName{};  // spaces: any
-  char pitch = ' ';                              // 'F', 'P' or ' ' (any)
-  int16_t pointSize = 0;                         // 0: any
-  int16_t horizontalResolution = 0;
-  int16_t verticalResolution = 0;
-  int16_t screenMode = -1;  // -1: the current one
-  int16_t pixelHeight = 0;  // 0: any
-  int16_t bestFit = 0;      // -1: on
-  int16_t fontNumber = 0;   // 0: none
-  int16_t memoryOnly = 0;   // -1: on
-};
-
 // What the font queries tell about a font.
 struct FontDetails {
   int16_t fontNumber = 0;

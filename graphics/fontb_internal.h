@@ -105,6 +105,20 @@ struct ScreenSize {
 ScreenSize DisplayModeSize(int displayMode);
 ScreenSize ScreenModeSize(int screenMode);
 
+// One parsed request of the request language.
+struct FontRequest {
+  std::array<char, kFaceNameLength> faceName{};  // spaces: any
+  char pitch = ' ';                              // 'F', 'P' or ' ' (any)
+  int16_t pointSize = 0;                         // 0: any
+  int16_t horizontalResolution = 0;
+  int16_t verticalResolution = 0;
+  int16_t screenMode = -1;  // -1: the current one
+  int16_t pixelHeight = 0;  // 0: any
+  int16_t bestFit = 0;      // -1: on
+  int16_t fontNumber = 0;   // 0: none
+  int16_t memoryOnly = 0;   // -1: on
+};
+
 // Reads one request of the request language from pos (which it moves past the request) into
 // request, whose fields it first sets back to a request's start; the resolutions carry over from
 // the previous request. A faulty request gets font number 1 and LastFontError 2.

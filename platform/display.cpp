@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "platform/error.h"
+#include "platform/starting_palette.h"
+#include "platform/text_font.h"
 
 namespace platform {
 

@@ -30,9 +30,6 @@ namespace display {
 extern DisplayState state;
 }  // namespace display
 
-// The palette the graphics mode starts with.
-const std::array<Rgb6, 256>& StartingPalette();
-
 void SetGraphicsMode();
 void ClearScreen();
 int DisplayModeNumber();
@@ -53,8 +50,5 @@ void PrintAt(int row, int column, int attribute, std::string_view text);
 inline uint8_t PixelAt(int x, int y) {
   return display::state.pixels[y * kScreenWidth + x];
 }
-
-// The 8 × 8 glyph of a character code: eight rows from the top, bit 7 the leftmost column.
-const std::array<uint8_t, 8>& TextGlyph(unsigned char code);
 
 }  // namespace platform

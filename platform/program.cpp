@@ -13,7 +13,6 @@
 namespace platform {
 
 namespace {
-Backend* backend = nullptr;
 ProgramIdentity identity;
 
 std::string Lower(std::string_view text) {
@@ -29,19 +28,6 @@ void SetProgramIdentity(ProgramIdentity given) {
 
 const ProgramIdentity& CurrentProgramIdentity() {
   return identity;
-}
-
-void UseBackend(Backend& b) {
-  backend = &b;
-}
-
-Backend& CurrentBackend() {
-  if (backend == nullptr) Fail(kIllegalFunctionCall);
-  return *backend;
-}
-
-void AnimationFrame(AnimationStep step) {
-  CurrentBackend().Frame(step);
 }
 
 void EndProgram() {

@@ -1,5 +1,5 @@
 // The palette that the 320 × 200, 256-colour mode starts with (attribute: red, green, blue).
-#include "platform/display.h"
+#include "platform/starting_palette.h"
 
 namespace platform {
 

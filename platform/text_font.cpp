@@ -1,7 +1,7 @@
 // The 8 × 8 character font of the text output: eight rows per character code from the top,
 // bit 7 the leftmost column. Characters sit in the left seven columns and the top seven rows,
 // with descenders in the bottom row; control codes and codes above 126 are blank.
-#include "platform/display.h"
+#include "platform/text_font.h"
 
 namespace platform {
 

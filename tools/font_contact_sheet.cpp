@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/screenshot.h"
+#include "platform/text_font.h"
 #include "tools/file_writer.h"
 #include "tools/font_maker.h"
 

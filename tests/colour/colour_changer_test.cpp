@@ -10,6 +10,7 @@
 
 #include "game/state_file.h"
 #include "platform/display.h"
+#include "platform/starting_palette.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"

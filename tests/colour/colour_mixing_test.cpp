@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/hvnclr13.h"
+#include "colour/colour_changer.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/error.h"
@@ -17,6 +17,7 @@
 #include "platform/headless/script.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "platform/starting_palette.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/platform_errors.h"
 #include "tests/support/program_runs.h"

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/starting_palette.h"
 #include "tests/support/platform_errors.h"
 
 namespace {

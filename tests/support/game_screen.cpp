@@ -8,6 +8,7 @@
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/screenshot.h"
+#include "platform/starting_palette.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/state_records.h"
 #include "tests/support/temp_folder.h"

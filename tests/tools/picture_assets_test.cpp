@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "game/state_file.h"
 #include "platform/display.h"
+#include "platform/starting_palette.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"

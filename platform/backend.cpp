@@ -1,0 +1,24 @@
+#include "platform/backend.h"
+
+#include "platform/error.h"
+
+namespace platform {
+
+namespace {
+Backend* backend = nullptr;
+}  // namespace
+
+void UseBackend(Backend& b) {
+  backend = &b;
+}
+
+Backend& CurrentBackend() {
+  if (backend == nullptr) Fail(kIllegalFunctionCall);
+  return *backend;
+}
+
+void AnimationFrame(AnimationStep step) {
+  CurrentBackend().Frame(step);
+}
+
+}  // namespace platform
