@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/program.h"
+
 // Xlib after SDL: SDL_syswm.h brings it in with SDL's own settings.
 #include <X11/Xlib.h>
 
@@ -21,8 +23,9 @@ int OnXError(Display* display, XErrorEvent* error) {
   if (watchedGone && error->resourceid == watched) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "korvell: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text,
-               error->request_code, error->minor_code, error->resourceid);
+  std::fprintf(stderr, "%s: X error ignored: %s (request %d.%d, resource 0x%lx)\n",
+               CurrentProgramIdentity().name.c_str(), text, error->request_code, error->minor_code,
+               error->resourceid);
   return 0;
 }
 
