@@ -25,6 +25,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "tools/game_folder.h"
+#include "tools/icon_maker.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   }
 
   korvell::HandIdentityToPlatform();
+  constexpr int kWindowIconSize = 64;
+  platform::desktop::SetWindowIcon(kWindowIconSize, assets::IconPixels(kWindowIconSize));
   std::string why;
   const auto shape =
       square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;

@@ -17,9 +17,12 @@ constexpr uint8_t Level8(uint8_t v) {
 // Three bytes a pixel, row by row.
 std::vector<uint8_t> ScreenRgb(const DisplayState& display);
 
-// RGB pixels as the bytes of a PNG file (empty if the encoder fails).
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
-// Writes RGB pixels as a PNG; false when the file cannot be written (errno tells why).
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// Pixels of three bytes (red, green, blue) or, with channels 4, of four (and opacity), as the
+// bytes of a PNG file (empty if the encoder fails).
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& pixels,
+                               int channels = 3);
+// Writes pixels as a PNG; false when the file cannot be written (errno tells why).
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+              int channels = 3);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // korvell-assets [--contact-sheet FILE] DIR | --help | --version: writes the game's pictures and
 // font library into DIR, and a first-install jackpot.odf when DIR has none (an existing one holds a
 // player's money and colours and is kept). With --contact-sheet, also a PNG of every font of DIR's
-// font library.
+// font library. With --icons, DIR gets the game's icon in the desktop's icon theme instead.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -10,16 +10,18 @@
 #include "platform/command_line.h"
 #include "tools/asset_makers.h"
 #include "tools/font_maker.h"
+#include "tools/icon_maker.h"
 
 namespace {
 
 const platform::ProgramUsage kUsage = {
-    "korvell-assets", "usage: korvell-assets [--contact-sheet FILE] DIR\n",
+    "korvell-assets", "usage: korvell-assets [--contact-sheet FILE | --icons] DIR\n",
     "Writes the game's pictures and font library into the folder DIR, made when missing, and a\n"
     "first-install jackpot.odf when DIR has none: an existing one holds a player's money and\n"
     "colours and is kept.\n"
     "\n"
     "  --contact-sheet FILE  also write a PNG of every font of the font library to FILE\n"
+    "  --icons               write the game's icon instead, as DIR/hicolor/NxN/apps/korvell.png\n"
     "  -h, --help            show this help and exit\n"
     "  --version             show the version and exit\n"};
 
@@ -27,12 +29,15 @@ const platform::ProgramUsage kUsage = {
 
 int main(int argc, char** argv) {
   std::string dir, sheet;
+  bool icons = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (platform::AnswerStandardOption(arg, kUsage)) return 0;
     if (arg == "--contact-sheet") {
       if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + arg, kUsage);
       sheet = argv[++i];
+    } else if (arg == "--icons") {
+      icons = true;
     } else if (arg.starts_with("-")) {
       return platform::UnknownOption(arg, kUsage);
     } else if (dir.empty()) {
@@ -42,6 +47,9 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return platform::BadCommandLine("no folder given", kUsage);
+  if (icons && !sheet.empty()) {
+    return platform::BadCommandLine("--icons writes no contact sheet", kUsage);
+  }
   std::error_code made;
   std::filesystem::create_directories(dir, made);
   if (made) {
@@ -49,6 +57,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    if (icons) {
+      assets::WriteIcons(dir);
+      return 0;
+    }
     assets::WritePictures(dir);
     assets::WriteFontLibrary(dir);
     if (assets::WriteFirstInstallState(dir)) {

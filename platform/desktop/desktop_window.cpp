@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
@@ -42,6 +43,8 @@ struct WindowState {
 };
 WindowState state;
 bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
+int iconSize = 0;
+std::vector<uint8_t> iconPixels;  // RGBA
 // Room left on the desktop for the window's title bar and frame.
 constexpr int kDecorationAllowance = 48;
 
@@ -170,8 +173,17 @@ bool OpenWindow(PixelShape shape, std::string& why) {
     return false;
   }
   WatchX11Window(state.window);
+  // Never smaller than the picture at 1:1: below that, columns of every letter would be lost.
   const Size least = PictureShape(shape);
   SDL_SetWindowMinimumSize(state.window, least.width, least.height);
+  if (!iconPixels.empty()) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        iconPixels.data(), iconSize, iconSize, 32, iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+      SDL_SetWindowIcon(state.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   UpdateRefreshRate();
   return true;
 }
@@ -261,6 +273,11 @@ void ShowFailureDialog(const char* message) {
 
 void ReportFirstFrame() {
   reportFirstFrame = true;
+}
+
+void SetWindowIcon(int size, std::vector<uint8_t> rgba) {
+  iconSize = size;
+  iconPixels = std::move(rgba);
 }
 
 }  // namespace platform::desktop

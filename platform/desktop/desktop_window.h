@@ -2,7 +2,9 @@
 // black bars, and the pointer arrow over it.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/view_transform.h"
 
@@ -40,5 +42,9 @@ void ShowFailureDialog(const char* message);
 // From now on the window writes the time its first picture of the program is shown to standard
 // error ("NAME: first frame shown at SECONDS"), for a benchmark.
 void ReportFirstFrame();
+
+// The icon of windows opened from now on: size × size pixels of four bytes (red, green, blue,
+// opacity), row by row.
+void SetWindowIcon(int size, std::vector<uint8_t> rgba);
 
 }  // namespace platform::desktop
