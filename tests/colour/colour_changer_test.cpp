@@ -606,6 +606,23 @@ TEST_F(ColourChangerTest, ExitDiscardsAnUnsavedMixAndRestartsTheGame) {
   ExpectKnobs(reopened, 0, 0, 0);
 }
 
+// The game and the colour changer share nothing but the state file: what was changed on the main
+// screen since the last save is gone after a visit, and the restarted game saves what it read.
+TEST_F(ColourChangerTest, AVisitForgetsWhatTheMainScreenChangedSinceTheLastSave) {
+  const auto before = ReadFileBytes(State());
+  Run("click left 20 10\npass\n"      // bet up
+      "click left 50 45\npass\n"      // card 1, position 1 up
+      "click left 50 100\npass\n"     // card 1 off
+      "click left 400 100\npass\n"    // card 2 toggled
+      "click left 620 10\npass\n"     // a play: bankroll and jackpot
+      "click right 548 10\npass\n" +  // the colour changer
+          std::string(kExit) +
+          "screenshot main.png\n"
+          "click left 548 10\n",  // save and leave
+      false);
+  EXPECT_EQ(ReadFileBytes(State()), before);
+}
+
 TEST_F(ColourChangerTest, ExitWhileBrowsingRestartsTheGame) {
   Run(std::string(kExit) + "screenshot main.png\n");
   EXPECT_EQ(Shot("main.png").At(2, 160), Colour(0));

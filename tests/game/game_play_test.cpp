@@ -3,11 +3,18 @@
 // virtual clock, so the cards are set to win what each case wants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "game/game_state.h"
 #include "game/state_file.h"
+#include "graphics/fontb.h"
+#include "graphics/pfnts.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/picture_fixtures.h"
 #include "tests/support/state_records.h"
 
 namespace {
@@ -417,6 +424,59 @@ TEST(Play, WinFramesAnimateOnlyForCardsThatWon) {
   EXPECT_EQ(shot.At(18, 123), palette[68]);
 }
 
+// Only a flag of exactly −1 is on: a card holding the whole draw under any other flag is neither
+// charged, nor paid, nor framed. (Card 1's frame shows the framing: the game draws its rings
+// whole, over the bet-down button's box, where the picture leaves the corner to the button.)
+TEST(Play, OnlyAFlagOfExactlyMinusOneIsChargedPaidOrFramed) {
+  const Draw draw = FirstDraw();
+  const Digits miss = Matching(draw, "000000");
+  for (float flag : {-1.0f, 0.5f, 1.0f, -0.5f, 2.0f, -2.0f}) {
+    SCOPED_TRACE(flag);
+    GameFolder g;
+    WriteCards(g.State(), {Matching(draw, "111111"), miss, miss, miss}, {flag, 0, 0, 0});
+    const auto r = g.Run(std::string(kClickPlay) + "pass\nscreenshot after.png\n" + kClickExit);
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    const bool on = flag == -1.0f;
+    const Money bankroll = Saved(g, record::Bankroll);
+    if (on) {
+      EXPECT_GT(bankroll, Dollars(500));
+    } else {
+      EXPECT_EQ(bankroll, Dollars(500)) << "charged or paid";
+    }
+    const Image shot = g.Screenshot("after.png");
+    const Palette palette = PaletteOf(g.State());
+    EXPECT_EQ(CountColour(shot, 42, 90, 124, 106, palette[4]) > 0, on) << "the Won line";
+    EXPECT_EQ(shot.At(11, 31) == palette[61], on) << "the frame";
+    EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(1)), flag);
+  }
+}
+
+// A card holding the draw's digits in other positions wins nothing: the draw turned by as many
+// places as leave no position equal to the draw's, on every card.
+TEST(Play, ACardHoldingTheDrawRotatedWinsNothing) {
+  const Draw draw = FirstDraw();
+  std::vector<Digits> turned;
+  for (int by = 1; by <= 5; ++by) {
+    Digits d{};
+    bool anyEqual = false;
+    for (int i = 0; i < 6; ++i) {
+      d[i] = draw[1 + (i + by) % 6];
+      anyEqual = anyEqual || d[i] == draw[i + 1];
+    }
+    if (!anyEqual) turned.push_back(d);
+  }
+  ASSERT_FALSE(turned.empty());
+  GameFolder g;
+  std::array<Digits, 4> cards{};
+  for (int k = 0; k < 4; ++k) cards[k] = turned[k % turned.size()];
+  WriteCards(g.State(), cards, {-1, -1, -1, -1});
+  ASSERT_EQ(g.Run(std::string(kClickPlay) + "pass\nscreenshot after.png\n" + kClickExit).exitStatus,
+            0);
+  EXPECT_EQ(Saved(g, record::Bankroll), Dollars(500) - Dollars(1));
+  const Image shot = g.Screenshot("after.png");
+  EXPECT_EQ(CountColour(shot, 42, 90, 274, 191, PaletteOf(g.State())[4]), 0) << "a Won line";
+}
+
 // ---- The payoff screen ----------------------------------------------------------------------
 
 // The 8 × 8 text cells as PrintAt draws them, for comparing with a screenshot.
@@ -514,6 +574,147 @@ TEST(Keys, AutomaticPlayOnAndOffInEitherCase) {
       // Plays at the end of the pass of the key and of the next one, none after M.
       EXPECT_EQ(Saved(g, record::Jackpot), Dollars(1000) + Cents(2)) << on << off;
     }
+  }
+}
+
+// ---- The texts the game shows, read back from the screen ---------------------------------------
+
+// One PFNTS call of the game: where, in which font and colour, and the text.
+struct TextCall {
+  int x, y, font, colour;
+  std::string text;
+};
+
+struct ShownTextCase {
+  const char* name;
+  std::function<void(const GameFolder&)> setUp;
+  std::string script;  // ends with "screenshot text.png"
+  std::vector<TextCall> calls;
+  Box area;                           // where the text (and nothing else of the screen) lies
+  std::vector<Box> notCompared = {};  // what the game draws over it afterwards
+};
+
+// The texts drawn on their own, with the game folder's font library, onto a black screen.
+ScreenModel DrawnOnTheirOwn(const GameFolder& g, const std::vector<TextCall>& calls) {
+  fontb::ResetFontToolbox();
+  platform::SetGraphicsMode();
+  platform::SetGameFolder(g.dir.Path().string());
+  for (const TextCall& c : calls) graphics::PFNTS(c.x, c.y, c.font, c.colour, c.text);
+  ScreenModel model;
+  std::copy(platform::display::state.pixels.begin(), platform::display::state.pixels.end(),
+            model.pixels.begin());
+  platform::SetGameFolder(".");
+  fontb::ResetFontToolbox();
+  return model;
+}
+
+TEST(Texts, EachShowsTheSamePixelsAsTheTextDrawnOnItsOwn) {
+  constexpr Box kMessageLine{24, 1, 260, 30}, kBankroll{265, 20, 319, 30};
+  const Draw draw = FirstDraw();
+  auto winning = [draw](Money bet, const char* pattern1, const char* pattern2) {
+    return [=](const GameFolder& g) {
+      WriteMoneyRecord(g.State(), record::BetPerCard, bet);
+      const Digits miss = Matching(draw, "000000");
+      WriteCards(g.State(), {Matching(draw, pattern1), Matching(draw, pattern2), miss, miss},
+                 {-1, -1, 0, 0});
+    };
+  };
+  auto nothing = [](const GameFolder&) {};
+  const std::string shot = "pass\nscreenshot text.png\n";
+  // The rolling balls sweep the middle of the message line and stay there.
+  const Box ballRows{27, 10, 264, 26};
+  const ShownTextCase cases[] = {
+      {"bet up",
+       nothing,
+       "click left 20 10\n" + shot,
+       {{24, 30, 5, 71, "BET Per Card is $  .5"}},
+       kMessageLine},
+      {"bet down to the least",
+       [](const GameFolder& g) { WriteMoneyRecord(g.State(), record::BetPerCard, Cents(50)); },
+       "click left 20 25\n" + shot,
+       {{24, 30, 5, 71, "BET Per Card is $  .25"}},
+       kMessageLine},
+      {"bet of 1.00",
+       [](const GameFolder& g) { WriteMoneyRecord(g.State(), record::BetPerCard, Cents(75)); },
+       "click left 20 10\n" + shot,
+       {{24, 30, 5, 71, "BET Per Card is $  1"}},
+       kMessageLine},
+      {"no card on",
+       [](const GameFolder& g) {
+         WriteCards(g.State(), {}, {0, 0, 0, 0});
+       },
+       std::string(kClickPlay) + shot,
+       {{24, 30, 5, 71, "Turn Card On; To PLAY!"}},
+       kMessageLine,
+       {ballRows}},
+      {"sound off", nothing, "key s\n" + shot, {{24, 30, 5, 71, "Sound is OFF !"}}, kMessageLine},
+      {"sound on again",
+       nothing,
+       "key s\npass\nkey s\n" + shot,
+       {{24, 30, 5, 71, "Sound is ON !"}},
+       kMessageLine},
+      {"sound off by the middle lamp",
+       nothing,
+       "click right 583 10\n" + shot,
+       {{24, 30, 5, 71, "Sound is OFF !"}},
+       kMessageLine},
+      {"bankroll at start", nothing, shot, {{265, 31, 0, 71, "$  500"}}, kBankroll},
+      {"odd bankroll",
+       [](const GameFolder& g) {
+         WriteMoneyRecord(g.State(), record::Bankroll, Dollars(1234) + Cents(50));
+       },
+       shot,
+       {{265, 31, 0, 71, "$  1234.5"}},
+       kBankroll},
+      {"bankroll below zero",
+       [](const GameFolder& g) {
+         WriteMoneyRecord(g.State(), record::Bankroll, Dollars(-12) - Cents(50));
+       },
+       shot,
+       {{265, 31, 0, 71, "$ -12.5"}},
+       kBankroll},
+      {"bankroll after a play",
+       nothing,
+       std::string(kClickPlay) + shot,
+       {{265, 31, 0, 71, "$  499.5"}},
+       kBankroll},
+      {"won on card 1",
+       winning(Cents(75), "100001", "000000"),
+       std::string(kClickPlay) + shot,
+       {{45, 107, 2, 4, "Won $ 3.75"}},
+       {42, 90, 124, 106}},
+      {"won on card 2",
+       winning(Dollars(1), "000000", "010101"),
+       std::string(kClickPlay) + shot,
+       {{195, 107, 2, 4, "Won $ 10"}},
+       {192, 90, 274, 106}},
+      {"jackpot total",
+       [](const GameFolder& g) {
+         WriteMoneyRecord(g.State(), record::Jackpot, Money{12345678912});
+       },
+       std::string(kClickPayoffs) + shot,
+       {{30, 20, 4, 2, "JACKPOT TOTAL  $ 1234567.8912"}},
+       {0, 0, 319, 19}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder g;
+    c.setUp(g);
+    const auto r = g.Run(c.script);
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    const ScreenModel model = DrawnOnTheirOwn(g, c.calls);
+    int lit = 0;
+    for (int y = c.area.y1; y <= c.area.y2; ++y) {
+      for (int x = c.area.x1; x <= c.area.x2; ++x) {
+        const bool hidden = std::any_of(c.notCompared.begin(), c.notCompared.end(),
+                                        [&](const Box& b) { return b.Contains(x, y); });
+        lit += !hidden && model.At(x, y) != 0;
+      }
+    }
+    EXPECT_GT(lit, 5) << "the text must show in the compared area";
+    EXPECT_EQ(FirstDifference(g.Screenshot("text.png"), model, PaletteOf(g.State()), c.area,
+                              c.notCompared),
+              "");
   }
 }
 

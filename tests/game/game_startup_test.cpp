@@ -112,9 +112,7 @@ TEST(StartUp, CardFlagsAndDigitsAreTakenAsStored) {
   EXPECT_EQ(PictureMismatches(shot, 169, 56, g.PictureFile("numb7.but"), palette), 0);
   // A stored 12 is named by its last character.
   EXPECT_EQ(PictureMismatches(shot, 19, 141, g.PictureFile("numb2.but"), palette), 0);
-  // Only cards 2 and 4 are exactly on: a play charges two bets, the 0.5 card none.
-  const auto bankroll = ReadMoneyRecord(g.State(), record::Bankroll);
-  EXPECT_LE(bankroll, Dollars(500) - Cents(50) + Dollars(100000));
+  // That only a flag of exactly −1 is charged, paid and framed: Play tests, with a known draw.
   EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(3)), 0.5f);
 }
 
