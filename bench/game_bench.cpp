@@ -107,7 +107,7 @@ BENCHMARK(BM_AutomaticPlaysWithTheSoundOff)->Unit(benchmark::kMillisecond);
 void BM_HeadlessAutomaticPlays(benchmark::State& state) {
   const bool soundOn = state.range(0) != 0;
   constexpr int kPlays = 1000;
-  using platform::headless::ScriptCommand;
+  using platform::ScriptCommand;
   std::vector<ScriptCommand> script;
   auto key = [&](const char* k) {
     ScriptCommand c{};

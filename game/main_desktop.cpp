@@ -1,6 +1,7 @@
 // korvell: the game in a window.
 //
-//   korvell [--dir DIR] [--square-pixels] [--report-first-frame] | --help | --version
+//   korvell [--dir DIR] [--square-pixels] [--report-first-frame] [--record FILE | --replay FILE]
+//   korvell --help | --version
 //
 // Without --dir the game plays in the player's game folder ($XDG_DATA_HOME/korvell), which it
 // makes and fills with its pictures, font library and a first-install jackpot.odf on the first
@@ -10,32 +11,46 @@
 // Alt+Enter and F11 switch full screen on and off. --report-first-frame writes the time the first
 // picture is shown to standard error, for the benchmark.
 //
+// --record FILE writes the session into FILE as a script, which replays it: headless with
+// korvell-headless --script FILE on a copy of the game folder as it was when the recording
+// began, or in the window with --replay FILE, which plays it on a copy of the game folder in a
+// temporary folder at the pace it was played; the player's own files are never touched. Esc or
+// closing the window ends a replay.
+//
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
 // dialog and on standard error) or no window can be opened, 2 for a bad command line.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/korvell.h"
 #include "platform/command_line.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
+#include "platform/recording.h"
+#include "platform/script.h"
 #include "tools/game_folder.h"
 #include "tools/icon_maker.h"
 
 namespace {
 
 platform::ProgramUsage Usage() {
-  return {"korvell", "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n",
+  return {"korvell",
+          "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n"
+          "               [--record FILE | --replay FILE]\n",
           "Plays The Korvell Lottery in a window.\n"
           "\n"
           "  --dir DIR             play in the game folder DIR as it is, writing nothing there\n"
           "  --square-pixels       show square pixels instead of the 4:3 picture\n"
           "  --report-first-frame  write the time the first picture is shown to standard error\n"
+          "  --record FILE         record the game into FILE, to replay it\n"
+          "  --replay FILE         replay a recording on a copy of the game folder\n"
           "  -h, --help            show this help and exit\n"
           "  --version             show the version and exit\n"
           "\n"
@@ -66,11 +81,69 @@ std::string AbsoluteFolder(const std::string& dir) {
   return error ? dir : path.lexically_normal().string();
 }
 
+namespace fs = std::filesystem;
+
+// A copy of the game folder's files in a fresh temporary folder, removed when the object goes.
+class FolderCopy {
+ public:
+  bool Make(const std::string& from, std::string& why) {
+    std::string pattern = (fs::temp_directory_path() / "korvell-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      why = std::strerror(errno);
+      return false;
+    }
+    path_ = pattern;
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(from, e)) {
+      std::error_code f;
+      if (entry.is_regular_file(f) &&
+          !fs::copy_file(entry.path(), path_ / entry.path().filename(), f)) {
+        why = entry.path().string() + ": " + f.message();
+        return false;
+      }
+    }
+    if (e) why = from + ": " + e.message();
+    return !e;
+  }
+  ~FolderCopy() {
+    std::error_code e;
+    if (!path_.empty()) fs::remove_all(path_, e);
+  }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// Reads the recording of a replay, refusing a bad or cut line by its number. False, with the
+// message said, when it cannot.
+bool ReadRecording(const std::string& file, std::string& recording) {
+  platform::ScriptError error{0, "cannot read the recording " + file};
+  if (!platform::ReadScriptFile(file, recording) ||
+      !platform::CheckScript(recording, error, true)) {
+    std::cerr << "korvell: ";
+    if (error.line > 0) std::cerr << file << ":" << error.line << ": ";
+    std::cerr << error.message << "\n";
+    return false;
+  }
+  return true;
+}
+
+// Says plainly when the game folder is not as the recording began.
+void SayFolderDifferences(const std::string& recording, const std::string& folder,
+                          const std::string& name) {
+  const std::vector<std::string> differences = platform::FolderDifferences(recording, folder);
+  if (differences.empty()) return;
+  std::cerr << "korvell: the game folder " << name << " is not as this recording began:";
+  for (const std::string& d : differences) std::cerr << " " << d << ";";
+  std::cerr << " the replay will not show the game that was recorded\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const platform::ProgramUsage usage = Usage();
-  std::string dir;
+  std::string dir, recordFile, replayFile;
   bool square = SquarePixelsWanted();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -82,10 +155,16 @@ int main(int argc, char** argv) {
     } else if (option == "--dir") {
       if (i + 1 >= argc) return platform::BadCommandLine("missing folder after --dir", usage);
       dir = argv[++i];
+    } else if (option == "--record" || option == "--replay") {
+      if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + option, usage);
+      (option == "--record" ? recordFile : replayFile) = argv[++i];
     } else {
       return platform::UnknownOption(option, usage);
     }
   }
+
+  std::string recording;
+  if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
 
   korvell::HandIdentityToPlatform();
   constexpr int kWindowIconSize = 64;
@@ -111,10 +190,32 @@ int main(int argc, char** argv) {
     folderForMessages = AbsoluteFolder(dir);
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
   }
-  platform::desktop::DesktopBackend backend;
+  FolderCopy copy;
+  if (!replayFile.empty()) {
+    if (!copy.Make(dir, why)) {
+      ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
+      platform::desktop::StopDesktop();
+      return 1;
+    }
+    SayFolderDifferences(recording, copy.Path(), folderForMessages);
+    dir = copy.Path();
+  }
+  platform::desktop::DesktopBackend backend =
+      replayFile.empty() ? platform::desktop::DesktopBackend()
+                         : platform::desktop::DesktopBackend(std::move(recording));
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
+  if (!recordFile.empty() && !platform::StartRecording(recordFile, why)) {
+    platform::desktop::StopDesktop();
+    std::cerr << "korvell: cannot record to " << recordFile << ": " << why << "\n";
+    return 1;
+  }
   const int status = korvell::RunKorvell(ReportFailure);
+  platform::StopRecording();
   platform::desktop::StopDesktop();
+  if (!platform::RecordingFailure().empty()) {
+    std::cerr << "korvell: the recording " << recordFile
+              << " stopped early: " << platform::RecordingFailure() << "\n";
+  }
   return status;
 }

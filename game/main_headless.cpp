@@ -1,10 +1,14 @@
 // korvell-headless: the game on the headless backend, driven by an input script.
 //
 //   korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] [--wav FILE]
+//                    [--record FILE] [--screens FILE]
 //   korvell-headless --help | --version
 //
 // Exit status: 0 when the game ends by its own way out or the script is used up; 1 when a
 // failure ends the run (its message on standard error); 2 for a bad command line or script.
+//
+// A script made by a recording names the files it began with; a game folder that differs is
+// said on standard error before the run, which goes on.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,8 +23,9 @@
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
 #include "platform/program.h"
+#include "platform/recording.h"
+#include "platform/script.h"
 #include "platform/sound.h"
 
 namespace {
@@ -28,7 +33,8 @@ namespace {
 const platform::ProgramUsage kUsage = {
     "korvell-headless",
     "usage: korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] "
-    "[--wav FILE]\n",
+    "[--wav FILE]\n"
+    "                        [--record FILE] [--screens FILE]\n",
     "Plays The Korvell Lottery without a window, driven by an input script, for tests and\n"
     "screenshots.\n"
     "\n"
@@ -37,6 +43,8 @@ const platform::ProgramUsage kUsage = {
     "  --clock SECONDS    the clock's start, in seconds since midnight (default 0)\n"
     "  --notes FILE       write the notes played, with their start times, to FILE\n"
     "  --wav FILE         write the sound played to FILE\n"
+    "  --record FILE      record the run into FILE as a script that replays it\n"
+    "  --screens FILE     write the CRC-32 of the screen at every poll to FILE\n"
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"};
 
@@ -84,14 +92,14 @@ std::string CurrentDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", scriptFile;
-  Output notes, wav;
+  std::string dir = ".", scriptFile, recordFile;
+  Output notes, wav, screens;
   int64_t clock = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (platform::AnswerStandardOption(option, kUsage)) return 0;
     if (option != "--dir" && option != "--script" && option != "--clock" && option != "--notes" &&
-        option != "--wav") {
+        option != "--wav" && option != "--record" && option != "--screens") {
       return platform::UnknownOption(option, kUsage);
     }
     if (i + 1 >= argc) return BadCommandLine("missing value after " + option);
@@ -101,16 +109,21 @@ int main(int argc, char** argv) {
     } else if (option == "--script") {
       scriptFile = value;
     } else if (option == "--clock") {
-      if (!platform::headless::ParseSeconds(value, clock)) {
+      if (!platform::ParseSeconds(value, clock)) {
         return BadCommandLine("--clock takes seconds since midnight, such as 43200.5");
       }
     } else if (option == "--notes") {
       notes.name = value;
+    } else if (option == "--record") {
+      recordFile = value;
+    } else if (option == "--screens") {
+      screens.name = value;
     } else {
       wav.name = value;
     }
   }
 
+  korvell::HandIdentityToPlatform();
   std::string script;
   if (!scriptFile.empty()) {
     std::ifstream in(scriptFile, std::ios::binary);
@@ -121,24 +134,36 @@ int main(int argc, char** argv) {
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) script.append(chunk, in.gcount());
     if (in.bad()) return BadCommandLine("cannot read the script " + scriptFile);
-    platform::headless::ScriptError error{};
-    if (!platform::headless::CheckScript(script, error)) {
+    platform::ScriptError error{};
+    if (!platform::CheckScript(script, error)) {
       std::cerr << kProgram << ": " << scriptFile << ":" << error.line << ": " << error.message
                 << "\n";
       return 2;
     }
+    for (const std::string& d : platform::FolderDifferences(script, dir)) {
+      std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
+    }
   }
 
-  for (Output* out : {&notes, &wav}) {
+  for (Output* out : {&notes, &wav, &screens}) {
     if (!out->Open()) return CannotWrite(out->name, errno);
   }
 
   platform::headless::HeadlessBackend backend({}, clock, CurrentDirectory());
   backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
+  backend.KeepScreenDigests(screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
+  if (!recordFile.empty()) {
+    std::string why;
+    if (!platform::StartRecording(recordFile, why)) return CannotWrite(recordFile + ": " + why, 0);
+  }
   int status = korvell::RunKorvell(ReportFailure);
+  platform::StopRecording();
+  if (!platform::RecordingFailure().empty()) {
+    status = CannotWrite(recordFile + ": " + platform::RecordingFailure(), 0);
+  }
 
   if (!backend.ScreenshotFailure().empty()) {
     CannotWrite(backend.ScreenshotFailure(), backend.ScreenshotError());
@@ -152,7 +177,13 @@ int main(int argc, char** argv) {
     }
   }
   if (wav.file != nullptr) platform::WriteWav(wav.file, backend.Samples());
-  for (Output* out : {&notes, &wav}) {
+  if (screens.file != nullptr) {
+    int poll = 0;
+    for (const uint32_t crc : backend.ScreenDigests()) {
+      std::fprintf(screens.file, "%d %08x\n", ++poll, crc);
+    }
+  }
+  for (Output* out : {&notes, &wav, &screens}) {
     errno = 0;
     if (!out->Close()) status = CannotWrite(out->name, errno);
   }

@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/clock_random.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ Backend* backend = nullptr;
 
 void UseBackend(Backend& b) {
   backend = &b;
+  DropClockReads();
 }
 
 Backend& CurrentBackend() {

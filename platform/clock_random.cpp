@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 
 #include "platform/backend.h"
+#include "platform/recording.h"
 
 namespace platform {
 
@@ -16,9 +18,32 @@ void ResetRandom() {
   random::state = random::kInitialState;
 }
 
+namespace {
+std::deque<int64_t> givenReads;
+}  // namespace
+
+int64_t CentisecondsOf(double seconds) {
+  return static_cast<int64_t>(std::floor(seconds * 100 + 1e-6));
+}
+
 double Clock() {
-  const double seconds = CurrentBackend().SecondsSinceMidnight();
-  return std::floor(seconds * 100 + 1e-6) / 100;
+  int64_t centiseconds = 0;
+  if (!givenReads.empty()) {
+    centiseconds = givenReads.front();
+    givenReads.pop_front();
+  } else {
+    centiseconds = CentisecondsOf(CurrentBackend().SecondsSinceMidnight());
+  }
+  RecordClockRead(centiseconds);
+  return static_cast<double>(centiseconds) / 100;
+}
+
+void GiveClockReads(std::span<const int64_t> centiseconds) {
+  givenReads.insert(givenReads.end(), centiseconds.begin(), centiseconds.end());
+}
+
+void DropClockReads() {
+  givenReads.clear();
 }
 
 float RandomUniform() {

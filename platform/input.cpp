@@ -1,8 +1,11 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/backend.h"
+#include "platform/program.h"
+#include "platform/recording.h"
 
 namespace platform {
 
@@ -13,6 +16,20 @@ KeyboardState keyboard;
 
 using input::keyboard;
 using input::pointer;
+
+namespace {
+bool closeRequested = false;
+
+// The backend delivers the input that has arrived; a recording notes it; a close asked for
+// then runs.
+void PollBackend() {
+  RecordPollStarting();
+  CurrentBackend().Poll();
+  const bool close = std::exchange(closeRequested, false);
+  RecordPollDone(close);
+  if (close) RunCloseAction();
+}
+}  // namespace
 
 void PointerShow() {
   if (pointer.hideCounter < 0) ++pointer.hideCounter;
@@ -26,7 +43,7 @@ bool PointerVisible() {
 
 PointerPoint PointerPosition() {
   keyboard.pointerReadSinceKeyRead = true;
-  CurrentBackend().Poll();
+  PollBackend();
   return PointerPoint{static_cast<int16_t>(pointer.x), static_cast<int16_t>(pointer.y)};
 }
 
@@ -51,7 +68,7 @@ void PointerRange(int xmin, int ymin, int xmax, int ymax) {
 }
 
 std::string ReadKey() {
-  if (!keyboard.pointerReadSinceKeyRead) CurrentBackend().Poll();
+  if (!keyboard.pointerReadSinceKeyRead) PollBackend();
   keyboard.pointerReadSinceKeyRead = false;
   if (keyboard.count == 0) return {};
   std::string key = std::move(keyboard.keys[keyboard.head]);
@@ -83,6 +100,10 @@ void KeyTyped(std::string key) {
   if (keyboard.count == KeyboardState::kCapacity) return;
   keyboard.keys[(keyboard.head + keyboard.count) % KeyboardState::kCapacity] = std::move(key);
   ++keyboard.count;
+}
+
+void CloseRequested() {
+  closeRequested = true;
 }
 
 std::string ExtendedKey(char scanCode) {

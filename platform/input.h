@@ -56,6 +56,9 @@ void PointerButtonDown(Button b);   // counts as one press and holds the button
 void PointerButtonUp(Button b);
 void PointerClicked(Button b);   // one press and release between two polls
 void KeyTyped(std::string key);  // one key into the buffer (dropped when the buffer is full)
+// The window was closed or the program interrupted: once the poll has delivered its input, the
+// close action of the screen in front runs (RunCloseAction).
+void CloseRequested();
 
 // PC scan codes of the extended keys.
 namespace scan {

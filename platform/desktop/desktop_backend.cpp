@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
@@ -18,6 +23,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "platform/script_runner.h"
 
 namespace platform::desktop {
 
@@ -42,6 +48,28 @@ struct PacingState {
   bool closeRequested = false;   // the window was closed
 };
 PacingState state;
+
+// Input waits here for the program's next poll, so that the program reads it at polls only, as
+// a script gives it: what arrives during a tune or an animation counts at the poll after it.
+struct PendingInput {
+  enum class Kind { Move, Down, Up, Key } kind;
+  Point at{};
+  Button button = Button::Left;
+  std::string key;
+};
+std::vector<PendingInput> pending;
+
+// A replay: the recording's input and clock instead of the mouse, the keys and the machine's.
+struct ReplayState {
+  std::unique_ptr<ScriptRunner> script;
+  std::vector<ScriptCommand> turn;  // the commands of the poll in progress
+  bool stop = false;                // Esc or closing the window ends the replay
+  int64_t firstClock = -1;          // of the recording's first clock line
+  Clock::time_point started{};      // when the replay reached it
+  int64_t clock = 0;                // the recording's clock at its last clock line, and when
+  Clock::time_point clockSet{};
+};
+ReplayState replay;
 volatile std::sig_atomic_t signalled = 0;  // an interrupt or terminate signal came
 
 void OnSignal(int) {
@@ -71,9 +99,42 @@ Button ButtonOf(uint8_t sdlButton, bool& known) {
   return sdlButton == SDL_BUTTON_RIGHT ? Button::Right : Button::Left;
 }
 
+// The arrow follows the mouse at once; the program reads the place at its next poll.
 void MovePointer(int x, int y) {
   const Point units = MouseAt(x, y);
-  PointerMovedTo(units.x, units.y);
+  const PointerState& p = input::pointer;
+  PlaceArrow(Point{std::clamp(units.x, p.xmin, p.xmax), std::clamp(units.y, p.ymin, p.ymax)});
+  pending.push_back(PendingInput{PendingInput::Kind::Move, units, Button::Left, {}});
+}
+
+void QueueButton(PendingInput::Kind kind, uint8_t sdlButton) {
+  bool known = false;
+  const Button b = ButtonOf(sdlButton, known);
+  if (known) pending.push_back(PendingInput{kind, {}, b, {}});
+}
+
+void QueueKey(std::string bytes) {
+  pending.push_back(PendingInput{PendingInput::Kind::Key, {}, Button::Left, std::move(bytes)});
+}
+
+void DeliverPendingInput() {
+  for (PendingInput& in : pending) {
+    switch (in.kind) {
+      case PendingInput::Kind::Move:
+        PointerMovedTo(in.at.x, in.at.y);
+        break;
+      case PendingInput::Kind::Down:
+        PointerButtonDown(in.button);
+        break;
+      case PendingInput::Kind::Up:
+        PointerButtonUp(in.button);
+        break;
+      case PendingInput::Kind::Key:
+        KeyTyped(std::move(in.key));
+        break;
+    }
+  }
+  pending.clear();
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -96,8 +157,23 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// In a replay the mouse and the keys only stop it.
+void HandleReplayEvent(const SDL_Event& e) {
+  const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
+  const bool fullScreen = e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+                          IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod);
+  if (escape) replay.stop = true;
+  if (fullScreen) ToggleFullScreen();
+  if (e.type == SDL_MOUSEMOTION) MouseAt(e.motion.x, e.motion.y);
+  if (e.type == SDL_QUIT) state.closeRequested = true;
+  if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+}
+
 void HandleEvent(const SDL_Event& e) {
-  bool known = false;
+  if (replay.script) {
+    HandleReplayEvent(e);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       state.closeRequested = true;
@@ -115,18 +191,14 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       MovePointer(e.motion.x, e.motion.y);
       break;
-    case SDL_MOUSEBUTTONDOWN: {
+    case SDL_MOUSEBUTTONDOWN:
       MovePointer(e.button.x, e.button.y);  // the press lands where the mouse is
-      const Button b = ButtonOf(e.button.button, known);
-      if (known) PointerButtonDown(b);
+      QueueButton(PendingInput::Kind::Down, e.button.button);
       break;
-    }
-    case SDL_MOUSEBUTTONUP: {
+    case SDL_MOUSEBUTTONUP:
       MovePointer(e.button.x, e.button.y);
-      const Button b = ButtonOf(e.button.button, known);
-      if (known) PointerButtonUp(b);
+      QueueButton(PendingInput::Kind::Up, e.button.button);
       break;
-    }
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
       const uint16_t mod = e.key.keysym.mod;
@@ -135,11 +207,11 @@ void HandleEvent(const SDL_Event& e) {
         break;
       }
       std::string bytes = KeyPressBytes(key, mod);
-      if (!bytes.empty()) KeyTyped(std::move(bytes));
+      if (!bytes.empty()) QueueKey(std::move(bytes));
       break;
     }
     case SDL_TEXTINPUT:
-      for (std::string& key : TypedKeys(e.text.text)) KeyTyped(std::move(key));
+      for (std::string& key : TypedKeys(e.text.text)) QueueKey(std::move(key));
       break;
     default:
       break;
@@ -215,6 +287,53 @@ void PresentAtNextRefresh() {
   }
 }
 
+bool ReplayStopped() {
+  return replay.stop || state.closeRequested || signalled != 0;
+}
+
+// Waits, showing the window, until the replay has come as far as the recording had at the
+// clock value; a replay running late goes straight on.
+void WaitForRecordedTime(int64_t centiseconds) {
+  constexpr int64_t kDay = 86400 * 100;
+  const Clock::time_point now = Clock::now();
+  if (replay.firstClock < 0) {
+    replay.firstClock = centiseconds;
+    replay.started = now;
+  }
+  const auto since =
+      std::chrono::milliseconds((centiseconds - replay.firstClock + kDay) % kDay * 10);
+  const Clock::time_point due = replay.started + since;
+  while (!ReplayStopped() && Clock::now() < due) WaitUntil(std::min(due, Clock::now() + kIdleWake));
+  replay.clock = centiseconds;
+  replay.clockSet = Clock::now();
+}
+
+void ReplayPoll() {
+  HandlePendingEvents();
+  PresentAtNextRefresh();
+  state.polledChanges = display::state.changes;
+  std::vector<ScriptCommand>& commands = replay.turn;
+  const ScriptRunner::Turn turn = replay.script->AtPoll(commands);
+  if (turn == ScriptRunner::Turn::Commands) {
+    for (const ScriptCommand& c : commands) {
+      if (c.kind == ScriptCommand::Kind::SetClock) WaitForRecordedTime(c.centiseconds);
+    }
+  }
+  if (ReplayStopped() || turn == ScriptRunner::Turn::UsedUp) EndProgram();
+  for (const ScriptCommand& c : commands) {
+    if (DeliverInputCommand(c)) continue;
+    if (c.kind == ScriptCommand::Kind::Wait) {
+      const Clock::time_point until = Clock::now() + std::chrono::milliseconds(c.centiseconds * 10);
+      while (!ReplayStopped() && Clock::now() < until) {
+        WaitUntil(std::min(until, Clock::now() + kIdleWake));
+      }
+      replay.clock += c.centiseconds;
+      replay.clockSet = Clock::now();
+    }
+  }
+  PlaceArrow(Point{input::pointer.x, input::pointer.y});
+}
+
 }  // namespace
 
 bool StartDesktop(PixelShape shape, std::string& why) {
@@ -247,7 +366,11 @@ void StopDesktop() {
 }
 
 void DesktopBackend::Poll() {
-  const bool events = HandlePendingEvents();
+  if (replay.script) {
+    ReplayPoll();
+    return;
+  }
+  const bool events = HandlePendingEvents() || !pending.empty();
   const bool drawn = display::state.changes != state.polledChanges;
   if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested && signalled == 0) {
     // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
@@ -256,10 +379,11 @@ void DesktopBackend::Poll() {
   }
   PresentAtNextRefresh();
   state.polledChanges = display::state.changes;
+  DeliverPendingInput();
   if (state.closeRequested || signalled != 0) {
     state.closeRequested = false;
     signalled = 0;
-    RunCloseAction();
+    CloseRequested();
   }
 }
 
@@ -283,7 +407,24 @@ void DesktopBackend::Tone(double frequency, double seconds) {
   WaitUntil(state.soundEnd);
 }
 
+DesktopBackend::DesktopBackend() {
+  replay = ReplayState{};
+  pending.clear();
+}
+
+DesktopBackend::DesktopBackend(std::string recording) {
+  replay = ReplayState{};
+  replay.script = std::make_unique<ScriptRunner>();
+  replay.script->ContinueWithScriptText(std::move(recording));
+  pending.clear();
+  ShowArrowWithoutMouse();
+}
+
 double DesktopBackend::SecondsSinceMidnight() {
+  if (replay.script) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - replay.clockSet).count();
+    return std::fmod(static_cast<double>(replay.clock) / 100 + elapsed, 86400.0);
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/desktop/view_transform.h"
+#include "platform/script.h"
 
 namespace platform::desktop {
 
@@ -19,6 +21,13 @@ void StopDesktop();
 
 class DesktopBackend final : public Backend {
  public:
+  // The game played with the mouse, the keys and the machine's clock.
+  DesktopBackend();
+  // A replay of a recording: its input and clock at the pace it was played, the pointer drawn
+  // where it was. Esc or closing the window ends it.
+  // The recording has been checked (CheckScript).
+  explicit DesktopBackend(std::string recording);
+
   void Poll() override;
   void Frame(AnimationStep step) override;
   void MusicStarted(std::string_view) override {}

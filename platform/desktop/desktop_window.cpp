@@ -33,6 +33,8 @@ struct WindowState {
   PixelShape shape = PixelShape::Tall;
   bool fullScreen = false;
   bool mouseOverPicture = false;
+  bool arrowWithoutMouse = false;
+  Point arrow{};  // pointer units of the arrow's tip
   bool cursorHidden = false;
   bool gone = false;                     // destroyed from outside
   bool exposed = true;                   // the contents must be shown again
@@ -50,10 +52,10 @@ constexpr int kDecorationAllowance = 48;
 
 ArrowPlacement CurrentArrow() {
   ArrowPlacement a;
-  a.shown = state.mouseOverPicture && PointerVisible();
+  a.shown = (state.mouseOverPicture || state.arrowWithoutMouse) && PointerVisible();
   if (a.shown) {
-    a.x = input::pointer.x;
-    a.y = input::pointer.y;
+    a.x = state.arrow.x;
+    a.y = state.arrow.y;
   }
   return a;
 }
@@ -156,8 +158,11 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
 }  // namespace
 
 bool OpenWindow(PixelShape shape, std::string& why) {
+  const bool arrowWithoutMouse = state.arrowWithoutMouse;
   state = WindowState{};
   state.shape = shape;
+  state.arrowWithoutMouse = arrowWithoutMouse;
+  state.arrow = Point{input::pointer.x, input::pointer.y};
   // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
   // graphics card, and starting one costs far more time and memory than the drawing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -260,6 +265,14 @@ void MouseLeft() {
     SDL_ShowCursor(SDL_ENABLE);
     state.cursorHidden = false;
   }
+}
+
+void PlaceArrow(Point units) {
+  state.arrow = units;
+}
+
+void ShowArrowWithoutMouse() {
+  state.arrowWithoutMouse = true;
 }
 
 double RefreshSeconds() {

@@ -32,6 +32,10 @@ void ToggleFullScreen();
 Point MouseAt(int x, int y);
 // The mouse left the window: neither the arrow nor the hidden cursor applies.
 void MouseLeft();
+// Where the arrow is drawn, in pointer units (it starts where the pointer does).
+void PlaceArrow(Point units);
+// From now on the arrow is drawn wherever the mouse is (a replay draws the recorded pointer).
+void ShowArrowWithoutMouse();
 
 // Seconds between two refreshes of the display the window is on.
 double RefreshSeconds();

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
+#include <zlib.h>
+
 #include <cerrno>
 #include <cmath>
 
@@ -14,6 +16,17 @@ namespace platform::headless {
 namespace {
 constexpr int64_t kDay = 86400 * kTicksPerSecond;
 constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
+uint32_t ScreenDigest() {
+  const DisplayState& d = display::state;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, d.pixels.data(), static_cast<uInt>(d.pixels.size()));
+  for (const Rgb6 c : d.palette) {
+    const Bytef levels[3] = {c.red, c.green, c.blue};
+    crc = crc32(crc, levels, 3);
+  }
+  return static_cast<uint32_t>(crc);
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
@@ -22,60 +35,29 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t cloc
       clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
       startDirectory_(std::move(startDirectory)) {}
 
-bool HeadlessBackend::LookAhead() {
-  if (ahead_) return true;
-  if (next_ < script_.size()) {
-    ahead_ = script_[next_++];
-    return true;
-  }
-  ScriptError error{};
-  if (!NextScriptCommand(text_, place_, ahead_, error)) Fail(kIllegalFunctionCall);  // checked
-  return ahead_.has_value();
-}
-
 void HeadlessBackend::Poll() {
   ++polls_;
-  if (skipPolls_ > 0) {
-    --skipPolls_;
-    return;
-  }
-  if (!LookAhead()) throw ProgramEnded{};  // switched off: nothing is saved
-  while (LookAhead()) {
-    const ScriptCommand c = std::move(*ahead_);
-    ahead_.reset();
-    if (c.kind == ScriptCommand::Kind::Pass) {
-      skipPolls_ = c.passes - 1;
+  if (keepScreenDigests_) screenDigests_.push_back(ScreenDigest());
+  switch (script_.AtPoll(turn_)) {
+    case ScriptRunner::Turn::UsedUp:
+      throw ProgramEnded{};  // switched off: nothing is saved
+    case ScriptRunner::Turn::Skipped:
       return;
-    }
-    Run(c);
+    case ScriptRunner::Turn::Commands:
+      for (const ScriptCommand& c : turn_) Run(c);
+      return;
   }
 }
 
 void HeadlessBackend::Run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
+  if (DeliverInputCommand(c)) return;
   switch (c.kind) {
     case Kind::SetClock:
       clock_ = c.centiseconds * kTicksPerCentisecond % kDay;
       break;
     case Kind::Wait:
       clock_ = (clock_ + c.centiseconds * kTicksPerCentisecond) % kDay;
-      break;
-    case Kind::Move:
-      PointerMovedTo(c.x, c.y);
-      break;
-    case Kind::Click:
-      if (c.hasPosition) PointerMovedTo(c.x, c.y);
-      PointerClicked(c.button);
-      break;
-    case Kind::Down:
-      if (c.hasPosition) PointerMovedTo(c.x, c.y);
-      PointerButtonDown(c.button);
-      break;
-    case Kind::Up:
-      PointerButtonUp(c.button);
-      break;
-    case Kind::Key:
-      KeyTyped(c.key);
       break;
     case Kind::Screenshot: {
       std::string path = c.file;
@@ -88,7 +70,7 @@ void HeadlessBackend::Run(const ScriptCommand& c) {
       }
       break;
     }
-    case Kind::Pass:
+    default:  // a digest is looked at before the run
       break;
   }
 }

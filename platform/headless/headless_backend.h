@@ -1,7 +1,6 @@
 // The headless backend: a scripted, repeatable run with a virtual clock, for tests and automation.
 //
-// The script runs at the program's polls: at a poll, the lines up to the next "pass" take effect,
-// then the poll goes on and the program acts on them. When the script is used up, the next poll
+// The script runs at the program's polls (ScriptRunner). When the script is used up, the next poll
 // ends the run like a machine switched off (nothing saved).
 #pragma once
 
@@ -11,7 +10,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/script.h"
+#include "platform/script.h"
+#include "platform/script_runner.h"
 
 namespace platform::headless {
 
@@ -32,7 +32,7 @@ class HeadlessBackend final : public Backend {
   // Goes on, after the commands given, with a script as its text, already checked by
   // CheckScript: its lines are read as the run reaches them, so that a long script takes little
   // more memory than its text.
-  void ContinueWithScriptText(std::string text) { text_ = std::move(text); }
+  void ContinueWithScriptText(std::string text) { script_.ContinueWithScriptText(std::move(text)); }
 
   void Poll() override;
   void Frame(AnimationStep) override {}
@@ -46,6 +46,10 @@ class HeadlessBackend final : public Backend {
   int Polls() const { return polls_; }
   // Samples are kept only when asked for (for a WAV file): a long run makes many.
   void KeepSamples(bool keep) { keepSamples_ = keep; }
+  // The CRC-32 of the screen and its palette as the program left them at each poll, when asked
+  // for: two runs that part show it at the first poll where they differ.
+  void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
+  const std::vector<uint32_t>& ScreenDigests() const { return screenDigests_; }
   // A screenshot that could not be written, if any, and the system's error number for it; the
   // run ends there.
   const std::string& ScreenshotFailure() const { return screenshotFailure_; }
@@ -53,21 +57,16 @@ class HeadlessBackend final : public Backend {
 
  private:
   void Run(const ScriptCommand& c);
-  // Puts the next command in ahead_; false when the script is used up.
-  bool LookAhead();
-
-  std::vector<ScriptCommand> script_;
-  std::size_t next_ = 0;
-  std::string text_;
-  ScriptPlace place_;
-  std::optional<ScriptCommand> ahead_;
-  int skipPolls_ = 0;
-  int64_t clock_;  // ticks since midnight
+  ScriptRunner script_;
+  std::vector<ScriptCommand> turn_;  // the commands of the poll in progress
+  int64_t clock_;                    // ticks since midnight
   std::string startDirectory_;
   int polls_ = 0;
   std::vector<PlayedMusic> music_;
   std::vector<int16_t> samples_;
   bool keepSamples_ = false;
+  bool keepScreenDigests_ = false;
+  std::vector<uint32_t> screenDigests_;
   std::string screenshotFailure_;
   int screenshotError_ = 0;
 };

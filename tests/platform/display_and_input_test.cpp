@@ -115,9 +115,9 @@ class Input : public ::testing::Test {
     platform::UseBackend(backend_);
   }
   // Key reads in a row are polls too: give them a script that lasts.
-  static std::vector<platform::headless::ScriptCommand> LongPass() {
-    platform::headless::ScriptCommand pass{};
-    pass.kind = platform::headless::ScriptCommand::Kind::Pass;
+  static std::vector<platform::ScriptCommand> LongPass() {
+    platform::ScriptCommand pass{};
+    pass.kind = platform::ScriptCommand::Kind::Pass;
     pass.passes = 1000;
     return {pass};
   }

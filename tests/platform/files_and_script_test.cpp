@@ -5,11 +5,13 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/headless/script.h"
 #include "platform/program.h"
+#include "platform/script.h"
 #include "tests/support/platform_errors.h"
 #include "tests/support/temp_folder.h"
 
@@ -176,27 +178,81 @@ struct BadScript {
 
 TEST(Script, BadLinesAreReportedWithTheirNumbers) {
   const BadScript cases[] = {
-      {"jump 1 2", 1},      {"# fine\nmove 1", 2},
-      {"click middle", 1},  {"click left 5", 1},
-      {"down left x y", 1}, {"up", 1},
-      {"key", 1},           {"key ab", 1},
-      {"key f11", 1},       {"pass 0", 1},
-      {"pass two", 1},      {"wait -1", 1},
-      {"wait 1.234", 1},    {"clock noon", 1},
-      {"screenshot", 1},    {"pass\n\nscreenshot a b", 3},
+      {"jump 1 2", 1},
+      {"# fine\nmove 1", 2},
+      {"click middle", 1},
+      {"click left 5", 1},
+      {"down left x y", 1},
+      {"up", 1},
+      {"key", 1},
+      {"key ab", 1},
+      {"key f11", 1},
+      {"pass 0", 1},
+      {"pass two", 1},
+      {"wait -1", 1},
+      {"wait 1.234", 1},
+      {"clock noon", 1},
+      {"screenshot", 1},
+      {"pass\n\nscreenshot a b", 3},
+      {"reads", 1},
+      {"reads 1 1.234", 1},
+      {"reads 86400", 1},
+      {"close now", 1},
+      {"digest a 1", 1},
+      {"digest a x 1f", 1},
+      {"digest a 1 123456789", 1},
   };
   for (const auto& c : cases) {
-    std::vector<platform::headless::ScriptCommand> commands;
-    platform::headless::ScriptError error{};
-    EXPECT_FALSE(platform::headless::ParseScript(c.text, commands, error)) << c.text;
+    std::vector<platform::ScriptCommand> commands;
+    platform::ScriptError error{};
+    EXPECT_FALSE(platform::ParseScript(c.text, commands, error)) << c.text;
     EXPECT_EQ(error.line, c.line) << c.text;
   }
 }
 
+TEST(Script, AReplayRefusesALastLineCutOffBeforeItsEnd) {
+  platform::ScriptError error{};
+  EXPECT_TRUE(platform::CheckScript("pass\nmove 600 1", error));
+  EXPECT_FALSE(platform::CheckScript("pass\nmove 600 1", error, true));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_TRUE(platform::CheckScript("pass\nmove 600 12\n", error, true));
+}
+
+TEST(Script, RecordingCommandsAndTheWordsOfEveryKey) {
+  std::vector<platform::ScriptCommand> commands;
+  platform::ScriptError error{};
+  ASSERT_TRUE(platform::ParseScript(
+      "reads 43200.05 7 0.5\nclose\ndigest jackpot.odf 25984 0a1B2c3D\n", commands, error));
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].reads, (std::vector<int64_t>{4320005, 700, 50}));
+  EXPECT_EQ(commands[1].kind, platform::ScriptCommand::Kind::Close);
+  EXPECT_EQ(commands[2].file, "jackpot.odf");
+  EXPECT_EQ(commands[2].size, 25984u);
+  EXPECT_EQ(commands[2].crc, 0x0a1b2c3du);
+  for (const int64_t c : {0, 5, 50, 4320005, 8639999}) {
+    int64_t back = -1;
+    EXPECT_TRUE(platform::ParseSeconds(platform::SecondsText(c), back));
+    EXPECT_EQ(back, c) << platform::SecondsText(c);
+  }
+  // Every key a script can give, the recording can write.
+  std::string words =
+      "space hash esc enter tab backspace up down left right home end pgup pgdn ins del";
+  for (int f = 1; f <= 10; ++f) words += " f" + std::to_string(f);
+  for (char c = '!'; c < 0x7F; ++c) {
+    if (c != '#') words += std::string(" ") + c;
+  }
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    std::vector<platform::ScriptCommand> key;
+    ASSERT_TRUE(platform::ParseScript("key " + word, key, error)) << word;
+    EXPECT_EQ(platform::KeyWord(key[0].key), word);
+  }
+}
+
 TEST(Script, CommandsAndKeys) {
-  std::vector<platform::headless::ScriptCommand> commands;
-  platform::headless::ScriptError error{};
-  ASSERT_TRUE(platform::headless::ParseScript(
+  std::vector<platform::ScriptCommand> commands;
+  platform::ScriptError error{};
+  ASSERT_TRUE(platform::ParseScript(
       "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
       "key up\npass 3\nscreenshot out.png\n",
       commands, error));

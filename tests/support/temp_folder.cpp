@@ -33,4 +33,22 @@ void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string FolderDifferences(const fs::path& a, const fs::path& b) {
+  std::string differences;
+  for (const auto& entry : fs::directory_iterator(a)) {
+    const fs::path other = b / entry.path().filename();
+    if (!fs::exists(other)) {
+      differences += entry.path().filename().string() + " only in " + a.string() + "\n";
+    } else if (ReadFileBytes(entry.path()) != ReadFileBytes(other)) {
+      differences += entry.path().filename().string() + " differs\n";
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(b)) {
+    if (!fs::exists(a / entry.path().filename())) {
+      differences += entry.path().filename().string() + " only in " + b.string() + "\n";
+    }
+  }
+  return differences;
+}
+
 }  // namespace testing_support

@@ -27,4 +27,8 @@ class TempFolder {
 std::vector<uint8_t> ReadFileBytes(const fs::path& file);
 void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes);
 
+// The files in which two folders differ, one a line ("NAME differs", "NAME only in A"), or
+// empty when every file is byte-identical.
+std::string FolderDifferences(const fs::path& a, const fs::path& b);
+
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/desktop/key_translation.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ TEST(TypedKeys, OneKeyForEachPrintableCharacterAsTyped) {
                       "1"),
             Keys({"1"}));  // €1
   EXPECT_EQ(TypedKeys(""), Keys{});
+}
+
+// A recording writes every key the window gives as a key command.
+TEST(DesktopKeys, EveryKeyTheWindowGivesHasAWordInTheScript) {
+  std::string printable;
+  for (char c = ' '; c < 0x7F; ++c) printable += c;
+  for (const std::string& key : TypedKeys(printable)) {
+    EXPECT_NE(platform::KeyWord(key), "") << key;
+  }
+  for (SDL_Keycode k = 0; k < 512; ++k) {
+    for (const SDL_Keycode key : {k, static_cast<SDL_Keycode>(k | SDLK_SCANCODE_MASK)}) {
+      const std::string bytes = KeyPressBytes(key, 0);
+      if (!bytes.empty()) {
+        EXPECT_NE(platform::KeyWord(bytes), "") << "key " << key;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-#include "platform/headless/script.h"
+#include "platform/script.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 
-namespace platform::headless {
+namespace platform {
 
 namespace {
 
@@ -24,11 +30,13 @@ bool ParseButton(std::string_view word, Button& button) {
   return true;
 }
 
-bool ParseKey(std::string_view word, std::string& key) {
+// The named keys of the key command, with the bytes they put into the buffer.
+const std::map<std::string_view, std::string>& NamedKeys() {
   static const std::map<std::string_view, std::string> kNamed = {
       {"esc", "\x1b"},
       {"enter", "\r"},
       {"space", " "},
+      {"hash", "#"},  // "#" itself starts a comment
       {"tab", "\t"},
       {"backspace", "\b"},
       {"up", ExtendedKey(scan::kUp)},
@@ -42,11 +50,15 @@ bool ParseKey(std::string_view word, std::string& key) {
       {"ins", ExtendedKey(scan::kInsert)},
       {"del", ExtendedKey(scan::kDelete)},
   };
+  return kNamed;
+}
+
+bool ParseKey(std::string_view word, std::string& key) {
   if (word.size() == 1 && std::isgraph(static_cast<unsigned char>(word[0]))) {
     key = std::string(word);
     return true;
   }
-  if (auto it = kNamed.find(word); it != kNamed.end()) {
+  if (auto it = NamedKeys().find(word); it != NamedKeys().end()) {
     key = it->second;
     return true;
   }
@@ -56,6 +68,19 @@ bool ParseKey(std::string_view word, std::string& key) {
     return true;
   }
   return false;
+}
+
+bool ParseHex(std::string_view text, uint32_t& value) {
+  if (text.empty() || text.size() > 8) return false;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value, 16);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseSize(std::string_view text, uint64_t& value) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && p == end;
 }
 
 }  // namespace
@@ -149,6 +174,25 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
     c.kind = ScriptCommand::Kind::Screenshot;
     if (args != 1) return fail("screenshot takes one file name");
     c.file = std::string(w[1]);
+  } else if (verb == "reads") {
+    c.kind = ScriptCommand::Kind::ClockReads;
+    if (args == 0) return fail("reads takes one or more clock values in seconds");
+    for (std::size_t i = 1; i <= args; ++i) {
+      int64_t value = 0;
+      if (!ParseSeconds(w[i], value) || value >= 86400 * 100) {
+        return fail("reads takes seconds since midnight, such as 43200.05");
+      }
+      c.reads.push_back(value);
+    }
+  } else if (verb == "close") {
+    c.kind = ScriptCommand::Kind::Close;
+    if (args != 0) return fail("close takes nothing");
+  } else if (verb == "digest") {
+    c.kind = ScriptCommand::Kind::Digest;
+    if (args != 3 || !ParseSize(w[2], c.size) || !ParseHex(w[3], c.crc)) {
+      return fail("digest takes a file name, its size and its CRC-32 in hexadecimal");
+    }
+    c.file = std::string(w[1]);
   } else {
     return fail("unknown command '" + verb + "'");
   }
@@ -172,12 +216,65 @@ bool NextScriptCommand(std::string_view text, ScriptPlace& place,
   return true;
 }
 
-bool CheckScript(std::string_view text, ScriptError& error) {
+bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines) {
+  if (wholeLines && !text.empty() && text.back() != '\n') {
+    error = ScriptError{static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
+                        "the line is cut off (no line end)"};
+    return false;
+  }
   ScriptPlace place;
   std::optional<ScriptCommand> command;
   do {
     if (!NextScriptCommand(text, place, command, error)) return false;
   } while (command);
+  return true;
+}
+
+std::string SecondsText(int64_t centiseconds) {
+  char text[32];
+  const auto whole = static_cast<long long>(centiseconds / 100);
+  const auto fraction = static_cast<long long>(centiseconds % 100);
+  if (fraction == 0) {
+    std::snprintf(text, sizeof text, "%lld", whole);
+  } else if (fraction % 10 == 0) {
+    std::snprintf(text, sizeof text, "%lld.%lld", whole, fraction / 10);
+  } else {
+    std::snprintf(text, sizeof text, "%lld.%02lld", whole, fraction);
+  }
+  return text;
+}
+
+std::string KeyWord(std::string_view bytes) {
+  if (bytes.size() == 1 && bytes[0] != '#' && std::isgraph(static_cast<unsigned char>(bytes[0]))) {
+    return std::string(bytes);
+  }
+  for (const auto& [word, key] : NamedKeys()) {
+    if (key == bytes) return std::string(word);
+  }
+  if (bytes.size() == 2 && bytes[0] == '\0' && bytes[1] >= scan::kF1 && bytes[1] < scan::kF1 + 10) {
+    return "f" + std::to_string(bytes[1] - scan::kF1 + 1);
+  }
+  return {};
+}
+
+FileDigest DigestOf(const std::vector<uint8_t>& bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // crc32 takes at most a uInt of bytes at a time.
+  for (std::size_t done = 0; done < bytes.size();) {
+    const auto part = static_cast<uInt>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    crc = crc32(crc, bytes.data() + done, part);
+    done += part;
+  }
+  return FileDigest{bytes.size(), static_cast<uint32_t>(crc)};
+}
+
+bool ReadScriptFile(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  if (in.bad()) return false;
+  text = all.str();
   return true;
 }
 
@@ -191,4 +288,4 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, Sc
   }
 }
 
-}  // namespace platform::headless
+}  // namespace platform

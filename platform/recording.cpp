@@ -1,0 +1,278 @@
+#include "platform/recording.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "platform/backend.h"
+#include "platform/clock_random.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/program.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kDayCentiseconds = 86400 * 100;
+// Polls where nothing arrives are written as one "pass N" at most this long after the last line,
+// so that a recording cut short keeps them too.
+constexpr int64_t kPassesHeldAtMost = 100;  // hundredths of a second
+
+// What the program can read of the input, as it stands before and after a poll.
+struct InputSnapshot {
+  int x = 0, y = 0;
+  std::array<int, 2> presses{};
+  std::array<bool, 2> held{};
+  std::size_t keys = 0;
+};
+
+struct RecordingState {
+  bool active = false;
+  int fd = -1;
+  off_t written = 0;  // bytes of whole polls in the file
+  InputSnapshot before;
+  bool pollOpen = false;       // a poll has been seen and its lines are not written yet
+  std::string lines;           // the input lines of that poll
+  std::vector<int64_t> reads;  // the clock reads since it
+  bool close = false;          // the window was closed at it
+  int passes = 0;              // the passes not yet written
+  int64_t lastClock = -1;      // of the last clock line
+  int64_t lastWrite = 0;       // the clock when the file was last written
+  std::string failure;
+};
+RecordingState state;
+
+int64_t ClockNow() {
+  return CentisecondsOf(CurrentBackend().SecondsSinceMidnight()) % kDayCentiseconds;
+}
+
+InputSnapshot TakeSnapshot() {
+  const PointerState& p = input::pointer;
+  return InputSnapshot{p.x, p.y, p.presses, p.held, input::keyboard.count};
+}
+
+constexpr const char* kButtonWords[2] = {"left", "right"};
+
+// The lines that take the program's input from before to after: the position, the presses and
+// held state of each button, the keys typed.
+std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) {
+  std::string position;
+  if (after.x != before.x || after.y != before.y) {
+    position = " " + std::to_string(after.x) + " " + std::to_string(after.y);
+  }
+  std::string buttons;
+  auto line = [&](const char* verb, std::size_t b, bool withPosition) {
+    buttons += std::string(verb) + " " + kButtonWords[b];
+    if (withPosition) buttons += std::exchange(position, {});
+    buttons += "\n";
+  };
+  for (std::size_t b = 0; b < 2; ++b) {
+    const int presses = after.presses[b] - before.presses[b];
+    const int clicks = after.held[b] ? presses - 1 : presses;
+    for (int i = 0; i < clicks; ++i) line("click", b, true);
+    if (after.held[b] && presses > 0) line("down", b, true);
+    if (before.held[b] && !after.held[b]) line("up", b, false);
+  }
+  std::string text;
+  if (!position.empty()) text = "move" + position + "\n";
+  text += buttons;
+  const KeyboardState& k = input::keyboard;
+  for (std::size_t i = before.keys; i < after.keys; ++i) {
+    const std::string word = KeyWord(k.keys[(k.head + i) % KeyboardState::kCapacity]);
+    if (!word.empty()) text += "key " + word + "\n";
+  }
+  return text;
+}
+
+std::string PassLine(int passes) {
+  return passes == 1 ? "pass\n" : "pass " + std::to_string(passes) + "\n";
+}
+
+void Stop() {
+  if (state.fd >= 0) ::close(state.fd);
+  state.fd = -1;
+  state.active = false;
+}
+
+// Writes the text whole, or cuts the file back to its last whole poll and stops recording.
+void Write(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(state.fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      state.failure = std::strerror(n < 0 ? errno : ENOSPC);
+      // Should even this fail, the file ends in a cut line, which a replay refuses by its number.
+      if (::ftruncate(state.fd, state.written) != 0)
+        state.failure += "; the file ends in a cut line";
+      Stop();
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  state.written += static_cast<off_t>(text.size());
+  state.lastWrite = ClockNow();
+}
+
+// The poll that was open is over: its lines, with the clock reads that followed it.
+void FinishPoll() {
+  if (!state.pollOpen) return;
+  state.pollOpen = false;
+  if (!state.lines.empty() || !state.reads.empty() || state.close) {
+    std::string text;
+    if (state.passes > 0) text = PassLine(state.passes);
+    text += state.lines;
+    if (!state.reads.empty()) {
+      text += "reads";
+      for (const int64_t r : state.reads) text += " " + SecondsText(r);
+      text += "\n";
+    }
+    if (state.close) text += "close\n";
+    state.passes = 0;
+    Write(text);
+  }
+  ++state.passes;
+  state.lines.clear();
+  state.reads.clear();
+  state.close = false;
+  if (state.active &&
+      (ClockNow() - state.lastWrite + kDayCentiseconds) % kDayCentiseconds >= kPassesHeldAtMost) {
+    Write(PassLine(std::exchange(state.passes, 0)));
+  }
+}
+
+// The regular files of the folder, by name, except the recording itself.
+std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::error_code e;
+    if (!entry.is_regular_file(e)) continue;
+    if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
+    files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool ReadBytes(const fs::path& file, std::vector<uint8_t>& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A name a script line can hold as one word.
+bool PlainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(),
+                                      [](char c) { return c > ' ' && c < 0x7F && c != '#'; });
+}
+
+std::string Header(const fs::path& recording) {
+  char when[64] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+  }
+  std::string text = "# " + CurrentProgramIdentity().title + ", recorded " + when + ".\n" +
+                     "# The files of the game folder as the recording began:\n";
+  for (const fs::path& file : FolderFiles(GameFolder(), recording)) {
+    const std::string name = file.filename().string();
+    std::vector<uint8_t> bytes;
+    if (!PlainName(name) || !ReadBytes(file, bytes)) continue;
+    const FileDigest d = DigestOf(bytes);
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", d.crc);
+    text += "digest " + name + " " + std::to_string(d.size) + " " + crc + "\n";
+  }
+  text += "clock " + SecondsText(state.lastClock) + "\n";
+  return text;
+}
+
+}  // namespace
+
+bool StartRecording(const std::string& path, std::string& why) {
+  StopRecording();
+  state = RecordingState{};
+  state.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (state.fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  state.active = true;
+  state.lastClock = ClockNow();
+  Write(Header(path));
+  if (!state.active) {
+    why = state.failure;
+    return false;
+  }
+  return true;
+}
+
+void StopRecording() {
+  if (!state.active) return;
+  FinishPoll();
+  Stop();
+}
+
+const std::string& RecordingFailure() {
+  return state.failure;
+}
+
+void RecordPollStarting() {
+  if (!state.active) return;
+  FinishPoll();
+  state.before = TakeSnapshot();
+}
+
+void RecordPollDone(bool closeRequested) {
+  if (!state.active) return;
+  state.lines = InputLines(state.before, TakeSnapshot());
+  state.close = closeRequested;
+  if (!state.lines.empty() || closeRequested) {
+    const int64_t now = ClockNow();
+    if (now != state.lastClock) state.lines = "clock " + SecondsText(now) + "\n" + state.lines;
+    state.lastClock = now;
+  }
+  state.pollOpen = true;
+}
+
+void RecordClockRead(int64_t centiseconds) {
+  if (state.active && state.pollOpen) state.reads.push_back(centiseconds);
+}
+
+std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder) {
+  std::vector<std::string> differences;
+  ScriptPlace place;
+  std::optional<ScriptCommand> command;
+  ScriptError error{};
+  while (NextScriptCommand(script, place, command, error) && command) {
+    const ScriptCommand& c = *command;
+    if (c.kind != ScriptCommand::Kind::Digest) continue;
+    std::vector<uint8_t> bytes;
+    const fs::path file = fs::path(folder) / c.file;
+    std::error_code e;
+    if (!fs::is_regular_file(file, e) || !ReadBytes(file, bytes)) {
+      differences.push_back(c.file + " is missing");
+    } else if (!(DigestOf(bytes) == FileDigest{c.size, c.crc})) {
+      differences.push_back(c.file + " differs");
+    }
+  }
+  return differences;
+}
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+// A recorded session replays to the same game: the same screen at every poll, the same notes
+// and the same bytes in every file of the game folder, through every screen and way out; a
+// recording cut short is a whole script up to its last written poll.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The game folder, a copy of it as it was before the session, and the runs on each.
+class Recording : public testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::MakeGameFolder(played_.Path());
+    fs::copy(played_.Path(), replayed_.Path());
+  }
+
+  // korvell-headless on the folder with the script and the options; its outputs in scratch.
+  testing_support::RunResult Run(const fs::path& folder, const std::string& script,
+                                 const std::string& name, std::vector<std::string> options = {}) {
+    const std::string scriptFile = scratch_ / (name + ".script");
+    if (!script.empty()) std::ofstream(scriptFile) << script;
+    std::vector<std::string> argv = {KORVELL_HEADLESS_PATH,
+                                     "--dir",
+                                     folder.string(),
+                                     "--script",
+                                     scriptFile,
+                                     "--notes",
+                                     scratch_ / (name + ".notes"),
+                                     "--screens",
+                                     scratch_ / (name + ".screens")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return RunCommand(argv);
+  }
+
+  // Plays the session with a recording, then replays the recording on the copy.
+  void PlayAndReplay(const std::string& session) {
+    const auto played = Run(played_.Path(), session, "played",
+                            {"--clock", "43200", "--record", scratch_ / "recording.txt"});
+    ASSERT_EQ(played.exitStatus, 0) << played.standardError;
+    recording_ = ReadText(scratch_ / "recording.txt");
+    const auto replayed = Run(replayed_.Path(), recording_, "replayed");
+    ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+    EXPECT_EQ(replayed.standardError, "");
+  }
+
+  std::string Output(const std::string& name) { return ReadText(scratch_ / name); }
+
+  TempFolder played_, replayed_, scratch_;
+  std::string recording_;
+};
+
+struct SessionCase {
+  const char* name;
+  std::string session;
+};
+
+class RecordedSession : public Recording, public testing::WithParamInterface<SessionCase> {};
+
+TEST_P(RecordedSession, ReplaysToTheSameScreensNotesAndFiles) {
+  PlayAndReplay(GetParam().session);
+  EXPECT_EQ(Output("replayed.screens"), Output("played.screens"));
+  EXPECT_EQ(Output("replayed.notes"), Output("played.notes"));
+  EXPECT_EQ(testing_support::FolderDifferences(played_.Path(), replayed_.Path()), "");
+}
+
+using testing_support::kRecordedSession;
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, RecordedSession,
+    testing::Values(SessionCase{"SoundOnLeftByTheFirstLamp",
+                                std::string(kRecordedSession) + "click left 548 10\n"},
+                    SessionCase{
+                        "SoundOffLeftByTheFirstLamp",
+                        "key s\npass\n" + std::string(kRecordedSession) + "click left 548 10\n"},
+                    SessionCase{"ClosedOnTheMainScreen", std::string(kRecordedSession) + "close\n"},
+                    SessionCase{"ClosedOnThePayoffScreen", std::string(kRecordedSession) +
+                                                               "click left 583 8\npass 3\nclose\n"},
+                    SessionCase{"ClosedInTheColourChanger",
+                                std::string(kRecordedSession) +
+                                    "click right 548 10\npass\nclick left 560 50\npass\nclose\n"}),
+    [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Recording, WritesOnlyWhatChangedAndNamesTheFilesItBeganWith) {
+  PlayAndReplay("pass 500\nclick left 20 8\npass 500\nclick left 548 10\n");
+  // The still polls are counted, a click is one line with its place, and the clock is given
+  // where input came and had moved (the bet's note took half a second).
+  const std::string body =
+      "\nclock 43200\npass 500\nclick left 20 8\npass 500\nclock 43200.5\nclick left 548 10\n";
+  EXPECT_EQ(recording_.substr(recording_.size() - std::min(recording_.size(), body.size())), body)
+      << recording_;
+  EXPECT_NE(recording_.find("\ndigest jackpot.odf 25984 "), std::string::npos) << recording_;
+}
+
+TEST_F(Recording, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheRun) {
+  PlayAndReplay("click left 548 10\n");
+  fs::remove(replayed_.Path() / "qpon.but");
+  auto bytes = testing_support::ReadFileBytes(replayed_.Path() / "jackpot.odf");
+  bytes[130] ^= 1;
+  testing_support::WriteFileBytes(replayed_.Path() / "jackpot.odf", bytes);
+  const auto r = Run(replayed_.Path(), recording_, "again");
+  EXPECT_NE(r.standardError.find("korvell-headless: the game folder is not as the recording "
+                                 "began: jackpot.odf differs\n"),
+            std::string::npos)
+      << r.standardError;
+  EXPECT_NE(r.standardError.find("began: qpon.but is missing\n"), std::string::npos)
+      << r.standardError;
+}
+
+// A file that may grow only so far stands for a full disk: the recording keeps its whole polls,
+// the run says the recording stopped, and the recording replays what it holds. The limit lets
+// the state file's saves through; the automatic plays (six clock reads each) outgrow it.
+TEST_F(Recording, ARecordingCutShortByAFullDiskIsAWholeScriptUpToItsLastPoll) {
+  const std::string session = "key s\npass\nkey a\npass 1000\nkey m\npass\nclick left 548 10\n";
+  const std::string recordFile = scratch_ / "cut.txt";
+  const std::string scriptFile = scratch_ / "session.script";
+  std::ofstream(scriptFile) << session;
+  const auto played = RunCommand(
+      {"/bin/bash", "-c",
+       "trap '' XFSZ; ulimit -f 40; exec \"$0\" --dir \"$1\" --script \"$2\" --clock 43200 "
+       "--record \"$3\" --screens \"$4\"",
+       KORVELL_HEADLESS_PATH, played_.Path().string(), scriptFile, recordFile,
+       scratch_ / "played.screens"});
+  EXPECT_EQ(played.exitStatus, 1);
+  EXPECT_NE(played.standardError.find("cannot write " + recordFile + ": File too large"),
+            std::string::npos)
+      << played.standardError;
+
+  const std::string cut = ReadText(recordFile);
+  ASSERT_LE(cut.size(), 40u * 1024);
+  ASSERT_GT(cut.size(), 39u * 1024);
+  platform::ScriptError error{};
+  ASSERT_TRUE(platform::CheckScript(cut, error, true))
+      << "line " << error.line << ": " << error.message;
+
+  const auto replayed = Run(replayed_.Path(), cut, "replayed");
+  ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+  const std::string playedScreens = Output("played.screens");
+  const std::string replayedScreens = Output("replayed.screens");
+  ASSERT_GT(replayedScreens.size(), 1000u);
+  // The replay ends at the poll after the last one written; up to there, the same screens.
+  EXPECT_EQ(playedScreens.substr(0, replayedScreens.size()), replayedScreens);
+}
+
+}  // namespace
