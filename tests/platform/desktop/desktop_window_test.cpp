@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/state_file.h"
+#include "platform/desktop/pointer_arrow.h"
 #include "platform/desktop/view_transform.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"
@@ -107,18 +108,23 @@ bool WaitUntil(const std::function<bool()>& condition,
 }
 
 // What the window shows of a screen: each window pixel is the screen pixel of its pointer units,
-// the bars are black.
+// the bars are black. Window pixels of the screen pixels in `ignored` are not compared.
 struct Comparison {
   int mismatches = 0;
   std::string first;
 };
-Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape) {
+Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape,
+                             Rect ignored = {}) {
   Comparison c;
   const Rect r = PictureRect(Size{window.width, window.height}, shape);
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
       const Point u = PointerUnitsAt(r, x, y);
+      if (inside && u.x / 2 >= ignored.x && u.x / 2 < ignored.x + ignored.width &&
+          u.y >= ignored.y && u.y < ignored.y + ignored.height) {
+        continue;
+      }
       const Image::Rgb expected = inside ? screen.At(u.x / 2, u.y) : Image::Rgb{0, 0, 0};
       const Image::Rgb seen = window.At(x, y);
       if (seen == expected) continue;
@@ -318,6 +324,19 @@ class DesktopWindow : public testing::Test {
     return last;
   }
 
+  // After a click on the third lamp (620, 8): the draw shows, the bankroll or the balls rolling
+  // into the top row differ from the screen before it. The arrow of the click may still be shown
+  // over the lamp, and a close handled before the draw starts would save with no play made.
+  bool WaitForTheDrawToShow(const Image& before) {
+    const Rect arrow{620 / 2, 8, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+    return WaitUntil(
+        [&] {
+          return CompareWithScreen(Capture(window_), before, PixelShape::Tall, arrow).mismatches >
+                 0;
+        },
+        30s);
+  }
+
   // Closing the window as a window manager does.
   void CloseWindow(Window w) {
     XEvent e{};
@@ -430,10 +449,7 @@ TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney)
 
   ClickAt(620, 8);
   MoveOutOfTheWindow();
-  // The balls roll into the top row.
-  EXPECT_TRUE(WaitUntil(
-      [&] { return CompareWithScreen(Capture(window_), start, PixelShape::Tall).mismatches > 0; },
-      30s));
+  EXPECT_TRUE(WaitForTheDrawToShow(start));
   // Closed in the middle of the draw: the draw finishes, then the game saves and ends.
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
@@ -514,9 +530,7 @@ TEST_F(DesktopWindow, NoSoundDeviceIsSaidOnceAndTheGamePlaysOnSilently) {
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
   ClickAt(620, 8);
   MoveOutOfTheWindow();
-  EXPECT_TRUE(WaitUntil(
-      [&] { return CompareWithScreen(Capture(window_), start, PixelShape::Tall).mismatches > 0; },
-      30s));
+  EXPECT_TRUE(WaitForTheDrawToShow(start));
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(GameErrors(), "korvell: no sound device; playing silently\n");
