@@ -154,9 +154,11 @@ class DesktopWindow : public testing::Test {
   }
 
   void TearDown() override {
-    if (gamePid_ > 0) {
-      ::kill(gamePid_, SIGKILL);
-      ::waitpid(gamePid_, nullptr, 0);
+    for (const pid_t pid : {gamePid_, managerPid_}) {
+      if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
     }
     if (x_ != nullptr) XCloseDisplay(x_);
     if (serverPid_ > 0) {
@@ -235,24 +237,33 @@ class DesktopWindow : public testing::Test {
     return name;
   }
 
-  // The mapped top-level window of the title, waiting for it to appear; 0 when none does.
+  // The first viewable window of the title at or below w (a window manager puts the game's window
+  // into a frame of its own), or 0.
+  Window WindowTitled(Window w, const std::string& title, int depth) {
+    XWindowAttributes a{};
+    if (w != DefaultRootWindow(x_) &&
+        (XGetWindowAttributes(x_, w, &a) == 0 || a.map_state != IsViewable)) {
+      return 0;
+    }
+    if (w != DefaultRootWindow(x_) && WindowName(w) == title) return w;
+    if (depth == 0) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(x_, w, &root, &parent, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      found = WindowTitled(children[i], title, depth - 1);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // The mapped window of the title, waiting for it to appear; 0 when none does.
   Window FindWindow(const std::string& title) {
     Window found = 0;
     WaitUntil(
         [&] {
-          Window root = 0, parent = 0, *children = nullptr;
-          unsigned int count = 0;
-          if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) == 0) {
-            return false;
-          }
-          for (unsigned int i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(x_, children[i], &a) != 0 && a.map_state == IsViewable &&
-                WindowName(children[i]) == title) {
-              found = children[i];
-            }
-          }
-          if (children != nullptr) XFree(children);
+          found = WindowTitled(DefaultRootWindow(x_), title, 3);
           return found != 0;
         },
         30s);
@@ -261,8 +272,18 @@ class DesktopWindow : public testing::Test {
 
   void StartGame(const std::vector<std::string>& options = {},
                  const std::vector<std::string>& env = {}) {
-    std::vector<std::string> argv = {KORVELL_DESKTOP_PATH, "--dir", game_.Path().string()};
-    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<std::string> args = {"--dir", game_.Path().string()};
+    args.insert(args.end(), options.begin(), options.end());
+    StartProgram(KORVELL_DESKTOP_PATH, args, env);
+    window_ = FindWindow(kTitle);
+    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"\n" << GameErrors();
+  }
+
+  // Starts a game program (which need not open its window).
+  void StartProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
     // The first of a name counts: the test's own before the defaults.
     std::vector<std::string> fullEnv(env);
     fullEnv.insert(fullEnv.end(),
@@ -271,8 +292,40 @@ class DesktopWindow : public testing::Test {
                     "/tests/platform/desktop/desktop_lsan.supp:print_suppressions=0"});
     gamePid_ = Spawn(argv, fullEnv, errors_);
     ASSERT_GT(gamePid_, 0);
-    window_ = FindWindow(kTitle);
-    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"";
+  }
+
+  // A window manager on the display, as a desktop has: it frames windows and carries out full
+  // screen and size limits.
+  void StartWindowManager() {
+    if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed (scripts/install-deps installs it)";
+    managerPid_ = Spawn({"openbox", "--sm-disable"}, {}, scratch_ / "openbox.err");
+    ASSERT_GT(managerPid_, 0);
+    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          Atom type = 0;
+          int format = 0;
+          unsigned long count = 0, after = 0;
+          unsigned char* data = nullptr;
+          const bool there =
+              XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, AnyPropertyType,
+                                 &type, &format, &count, &after, &data) == Success &&
+              count == 1;
+          if (data != nullptr) XFree(data);
+          return there;
+        },
+        30s))
+        << ReadText(scratch_ / "openbox.err");
+  }
+
+  Size WindowSize() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(x_, window_, &a);
+    return Size{a.width, a.height};
+  }
+
+  bool WaitForWindowSize(Size size) {
+    return WaitUntil([&] { return WindowSize() == size; }, 30s);
   }
 
   int WaitForGameToEnd() {
@@ -382,7 +435,7 @@ class DesktopWindow : public testing::Test {
   TempFolder game_, scratch_;
   std::string errors_ = scratch_ / "korvell.err";
   std::string display_;
-  pid_t serverPid_ = -1, gamePid_ = -1;
+  pid_t serverPid_ = -1, gamePid_ = -1, managerPid_ = -1;
   Display* x_ = nullptr;
   Window window_ = 0;
 };
@@ -564,6 +617,144 @@ TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
   EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
             std::string::npos)
       << r.standardError;
+}
+
+// Under a window manager, as on a desktop: full screen on and off by either key.
+class FullScreen : public DesktopWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FullScreen, FillsTheScreenWithBarsKeepsClicksInPlaceAndRestoresTheWindow) {
+  StartWindowManager();
+  const Image start = HeadlessScreen("");
+  const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  const Size windowed = WindowSize();
+
+  MoveTo(320, 100);  // keys go to the window under the pointer
+  Xdotool({"key", GetParam()});
+  ASSERT_TRUE(WaitForWindowSize(Size{kDesktopWidth, kDesktopHeight}))
+      << WindowSize().width << "x" << WindowSize().height;
+  MoveOutOfTheWindow();  // into the bar below the picture, where no arrow is drawn
+  // 1280 × 1024 holds the 4:3 picture at 1280 × 960: bars above and below.
+  const Comparison full = WaitForScreen(start);
+  EXPECT_EQ(full.mismatches, 0) << full.first;
+  ClickAt(58, 183);  // card 3's on/off button, through the full-screen scale
+  MoveOutOfTheWindow();
+  const Comparison clicked = WaitForScreen(switchedOn);
+  EXPECT_EQ(clicked.mismatches, 0) << clicked.first;
+
+  MoveTo(320, 100);
+  Xdotool({"key", GetParam()});
+  EXPECT_TRUE(WaitForWindowSize(windowed)) << WindowSize().width << "x" << WindowSize().height;
+  MoveOutOfTheWindow();
+  const Comparison back = WaitForScreen(switchedOn);
+  EXPECT_EQ(back.mismatches, 0) << back.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullScreen, testing::Values("F11", "alt+Return"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.index == 0 ? "F11" : "AltEnter");
+                         });
+
+TEST_F(DesktopWindow, TheWindowIsNeverMadeSmallerThanThePictureAtOneToOne) {
+  StartWindowManager();
+  StartGame();
+  const Size before = WindowSize();
+  Xdotool({"windowsize", std::to_string(window_), "330", "200"});
+  ASSERT_TRUE(WaitUntil([&] { return !(WindowSize() == before); }, 30s));
+  const Size size = WindowSize();
+  EXPECT_GE(size.width, 320);
+  EXPECT_GE(size.height, 240) << "the 4:3 picture is 320 × 240 at 1:1";
+}
+
+// Installed into a fresh prefix and started by a player with an empty home folder: the game makes
+// its folder, shows the first-install screen, saves its money and shows it on the next start.
+TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSavedMoneyNext) {
+  TempFolder root, home;
+  const auto installed = testing_support::RunCommand(
+      {"/bin/sh", "-c", "DESTDIR=\"$1\" \"$2\" --install \"$3\" --prefix /usr >/dev/null", "sh",
+       root.Path().string(), KORVELL_CMAKE_COMMAND, KORVELL_BUILD_DIR});
+  ASSERT_EQ(installed.exitStatus, 0) << installed.standardError;
+  const fs::path usr = root.Path() / "usr";
+  for (const auto& [tool, file] :
+       {std::pair{"desktop-file-validate", usr / "share/applications/korvell.desktop"},
+        std::pair{"appstreamcli", usr / "share/metainfo/org.korvell.lottery.metainfo.xml"}}) {
+    ASSERT_TRUE(fs::exists(file)) << file;
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is needed (scripts/install-deps installs it)";
+    std::vector<std::string> check = {"/usr/bin/env", tool};
+    if (std::string(tool) == "appstreamcli") check.insert(check.end(), {"validate", "--no-net"});
+    check.push_back(file.string());
+    const auto valid = testing_support::RunCommand(check);
+    EXPECT_EQ(valid.exitStatus, 0) << tool << ": " << valid.standardError;
+  }
+  for (const int size : {16, 48, 256}) {
+    const std::string icon = std::to_string(size) + "x" + std::to_string(size);
+    EXPECT_EQ(
+        testing_support::ReadPng(usr / "share/icons/hicolor" / icon / "apps/korvell.png").width,
+        size);
+  }
+
+  const std::string korvell = (usr / "bin/korvell").string();
+  const std::vector<std::string> player = {"HOME=" + home.Path().string(), "XDG_DATA_HOME="};
+  const fs::path folder = home.Path() / ".local/share/korvell";
+  const Image firstInstall = HeadlessScreen("");  // game_ is a first-install folder
+  StartProgram(korvell, {}, player);
+  window_ = FindWindow(kTitle);
+  ASSERT_NE(window_, 0u) << GameErrors();
+  const Comparison first = WaitForScreen(firstInstall);
+  ASSERT_EQ(first.mismatches, 0) << first.first << "\n" << GameErrors();
+  ClickAt(620, 8);  // a play
+  MoveOutOfTheWindow();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return CompareWithScreen(Capture(window_), firstInstall, PixelShape::Tall).mismatches > 0;
+      },
+      30s));
+  CloseWindow(window_);
+  ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  // A play adds a cent to the first-install jackpot of 1000.00, or pays it and starts it afresh.
+  EXPECT_EQ(
+      testing_support::ReadMoneyRecord(folder / "jackpot.odf", korvell::record::Jackpot).count,
+      1000'0100);
+
+  const auto saved = testing_support::RunGame(folder, "screenshot shot.png\n", scratch_.Path());
+  ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
+  const Image savedScreen = testing_support::ReadPng(scratch_.Path() / "shot.png");
+  StartProgram(korvell, {}, player);
+  window_ = FindWindow(kTitle);
+  ASSERT_NE(window_, 0u) << GameErrors();
+  const Comparison again = WaitForScreen(savedScreen);
+  EXPECT_EQ(again.mismatches, 0) << again.first;
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+}
+
+TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandardError) {
+  const fs::path notAFolder = scratch_.Path() / "data";
+  testing_support::WriteFileBytes(notAFolder, {0});
+  StartProgram(KORVELL_DESKTOP_PATH, {}, {"XDG_DATA_HOME=" + notAFolder.string()});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  EXPECT_NE(GameErrors().find("korvell: The game folder " + (notAFolder / "korvell").string() +
+                              " cannot be made"),
+            std::string::npos)
+      << GameErrors();
+}
+
+TEST_F(DesktopWindow, WithDirAMissingFolderIsNamedAndNothingIsWritten) {
+  const fs::path missing = scratch_.Path() / "no-such-folder";
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", missing.string()}, {});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  EXPECT_NE(
+      GameErrors().find("\nGame folder: " + missing.string() + " (there is no such folder)\n"),
+      std::string::npos)
+      << GameErrors();
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 }  // namespace
