@@ -705,11 +705,7 @@ TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSa
   ASSERT_EQ(first.mismatches, 0) << first.first << "\n" << GameErrors();
   ClickAt(620, 8);  // a play
   MoveOutOfTheWindow();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return CompareWithScreen(Capture(window_), firstInstall, PixelShape::Tall).mismatches > 0;
-      },
-      30s));
+  ASSERT_TRUE(WaitForTheDrawToShow(firstInstall));
   CloseWindow(window_);
   ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   // A play adds a cent to the first-install jackpot of 1000.00, or pays it and starts it afresh.
