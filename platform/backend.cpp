@@ -19,6 +19,10 @@ Backend& CurrentBackend() {
   return *backend;
 }
 
+void SaveLanded(const std::vector<std::string>& names) {
+  if (backend != nullptr) backend->SaveLanded(names);
+}
+
 void AnimationFrame(AnimationStep step) {
   CurrentBackend().Frame(step);
 }

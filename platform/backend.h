@@ -5,12 +5,19 @@
 // when the program starts and stays for the whole run, restarts included.
 #pragma once
 
+#include <chrono>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // The two animations of the game, which run at different paces.
 enum class AnimationStep { BallStep, WinFrame };
+
+// How long a step of each animation stays on the screen where a person watches.
+constexpr std::chrono::milliseconds kBallStepPace{8};   // up to 32 steps: a quarter second a digit
+constexpr std::chrono::milliseconds kWinFramePace{25};  // ten frames: a quarter second a pass
 
 class Backend {
  public:
@@ -36,6 +43,10 @@ class Backend {
 
   // The game is (re)starting: a fresh start in the same process, in the same window.
   virtual void ProgramStarting() {}
+
+  // A save has landed in the game folder: the named files hold their new content. A backend that
+  // keeps the folder elsewhere too (the browser's storage) stores them there before it returns.
+  virtual void SaveLanded(const std::vector<std::string>& /*names*/) {}
 };
 
 // The program finished one step of an animation; the backend shows it at its pace.
@@ -44,5 +55,8 @@ void AnimationFrame(AnimationStep step);
 // Picks the backend for the run; the core keeps a reference, so it must outlive the run.
 void UseBackend(Backend& backend);
 Backend& CurrentBackend();
+
+// Tells the backend, if one is in use, that a save landed (see Backend::SaveLanded).
+void SaveLanded(const std::vector<std::string>& names);
 
 }  // namespace platform

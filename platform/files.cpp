@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 
+#include "platform/backend.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -149,7 +150,15 @@ bool LockHeldByOthers(int fd, off_t byte) {
 
 bool HoldSharedLock(int fd, off_t byte) {
   struct flock lock = OneByte(F_RDLCK, byte);
+#ifdef __EMSCRIPTEN__
+  // The browser's file system lives in the page's own memory: no other program opens its files,
+  // and it keeps no record locks.
+  (void)fd;
+  (void)lock;
+  return true;
+#else
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+#endif
 }
 
 OpenFile& Opened(int fileNumber) {
@@ -336,6 +345,10 @@ void Release(OpenFile& f) {
   f.descriptor = -1;
 }
 
+std::string EntryName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
 }  // namespace
 
 void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
@@ -419,6 +432,7 @@ void CloseFile(int fileNumber) {
     throw;
   }
   Release(f);
+  SaveLanded({EntryName(f.path)});
 }
 
 void CloseAllFiles() {
@@ -444,7 +458,12 @@ void FinishSave() {
     for (auto& [path, p] : pending) Release(p.opening);
     throw;
   }
-  for (auto& [path, p] : pending) Release(p.opening);
+  std::vector<std::string> landed;
+  for (auto& [path, p] : pending) {
+    Release(p.opening);
+    landed.push_back(EntryName(path));
+  }
+  if (!landed.empty()) SaveLanded(landed);
 }
 
 void FailFileChangeForTesting(int change, int error) {

@@ -29,9 +29,6 @@ namespace platform::desktop {
 
 namespace {
 
-// How long a step of an animation stays on the screen.
-constexpr std::chrono::milliseconds kBallStep{8};   // up to 32 steps: a quarter second a digit
-constexpr std::chrono::milliseconds kWinFrame{25};  // ten frames: a quarter second a pass
 // A still screen wakes this often to look at the signals.
 constexpr std::chrono::milliseconds kIdleWake{100};
 // The sound device stays open this long after the last tone, for the next one.
@@ -391,7 +388,7 @@ void DesktopBackend::Frame(AnimationStep step) {
   if (display::state.changes == state.framedChanges) return;  // nothing drawn: no pace
   state.framedChanges = display::state.changes;
   const Clock::duration pace =
-      step == AnimationStep::WinFrame ? Clock::duration(kWinFrame) : Clock::duration(kBallStep);
+      step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace) : Clock::duration(kBallStepPace);
   const Clock::time_point now = Clock::now();
   // After a pause the animation starts afresh instead of catching up.
   if (now - state.lastFrame > pace) state.lastFrame = now - pace;

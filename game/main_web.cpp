@@ -1,0 +1,19 @@
+// korvell.js / korvell.wasm: the game in a browser page (web/index.html).
+//
+// The page loads the game folder from the browser's IndexedDB into /game before this starts (the
+// first visit fills it with the pictures, the font library and a first-install jackpot.odf). When
+// the game ends by its own way out, the page offers to start it again; a failure's message is
+// shown on the page.
+#include "game/korvell.h"
+#include "platform/files.h"
+#include "platform/web/web_backend.h"
+
+int main() {
+  platform::web::StartWeb();
+  platform::web::WebBackend backend;
+  platform::UseBackend(backend);
+  platform::SetGameFolder("/game");
+  const int status = korvell::RunKorvell(platform::web::ReportFailure);
+  platform::web::ProgramEnded(status);
+  return status;
+}

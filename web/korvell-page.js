@@ -1,0 +1,238 @@
+// The page around the game: it loads the game folder from IndexedDB (filling it on the first
+// visit), then starts korvell.wasm, and gives the web backend (platform/web/web_library.js) the
+// canvas, the tones, the saves and the way the page is left.
+//
+// Address parameters: ?clock=SECONDS starts the game's clock at that time of day and moves it
+// only by the notes played, as korvell-headless --clock does, so a play draws the same digits;
+// ?square-pixels shows square pixels instead of the 4:3 picture.
+'use strict';
+
+(function () {
+  const kFolder = '/game';
+  const kDatabase = 'korvell';
+  const kStore = 'files';
+  const params = new URLSearchParams(window.location.search);
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+
+  // Seconds since midnight as korvell-headless reads --clock: digits, at most two decimals.
+  function clockStart(text) {
+    if (text === null) return -1;
+    if (!/^(\d+\.?\d{0,2}|\.\d{1,2})$/.test(text)) {
+      throw new Error('clock= takes seconds since midnight, such as 43200.5');
+    }
+    const [whole, fraction = ''] = text.split('.');
+    const centiseconds = Number(whole || '0') * 100 + Number((fraction + '00').slice(0, 2));
+    return (centiseconds % 8640000) / 100;
+  }
+
+  const page = {
+    canvas: canvas,
+    context: canvas.getContext('2d', { alpha: false }),
+    image: null,
+    db: null,
+    leaving: false,
+    resumeWait: null,
+    resumeOnNews: false,
+    // A still screen's waits for input, and the input events given to the game (counts that
+    // tell a test when the game has done all that its input asked).
+    stillWaits: 0,
+    waitingStill: false,
+    inputs: 0,
+    stillInputs: 0,
+    firstFrameMs: null,  // page time of the first frame shown
+    ended: false,
+    clockStart: -1,
+    squarePixels: params.has('square-pixels'),
+    audio: null,
+    audioGain: null,
+    audioEnd: 0,
+    onFirstFrame: function () {},
+  };
+  page.image = page.context.createImageData(320, 200);
+  window.korvellPage = page;
+
+  function showNotice(title, text) {
+    stage.hidden = true;
+    document.getElementById('notice-title').textContent = title;
+    document.getElementById('notice-text').textContent = text;
+    document.getElementById('notice').hidden = false;
+    document.getElementById('start-again').focus();
+  }
+
+  page.showFailure = function (message) {
+    page.ended = true;
+    console.error(message);
+    showNotice('The Korvell Lottery - error', message);
+  };
+
+  page.showEnded = function () {
+    page.ended = true;
+    showNotice('The Korvell Lottery', 'The game has ended. Your money stays in this browser.');
+  };
+
+  document.getElementById('start-again').addEventListener('click', function () {
+    window.location.reload();
+  });
+
+  page.toggleFullScreen = function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    }
+  };
+  document.getElementById('full-screen').addEventListener('click', function (e) {
+    page.toggleFullScreen();
+    e.currentTarget.blur();
+  });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // Browsers let a page make sound only after the player's first click or key.
+  function startAudio() {
+    if (page.audio === null) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      page.audio = new Context();
+      page.audioGain = page.audio.createGain();
+      page.audioGain.connect(page.audio.destination);
+    }
+    if (page.audio.state === 'suspended') page.audio.resume().catch(function () {});
+  }
+  window.addEventListener('pointerdown', startAudio, true);
+  window.addEventListener('keydown', startAudio, true);
+
+  page.tone = function (frequency, seconds, level) {
+    const audio = page.audio;
+    if (audio === null || audio.state !== 'running') return;
+    const start = Math.max(audio.currentTime, page.audioEnd);
+    page.audioEnd = start + seconds;
+    if (frequency <= 0) return;
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    page.audioGain.gain.value = level;
+    oscillator.connect(page.audioGain);
+    oscillator.start(start);
+    oscillator.stop(start + seconds);
+  };
+
+  // The game folder in IndexedDB: one record a file, keyed by its name.
+  function openDatabase() {
+    return new Promise(function (resolve, reject) {
+      const request = indexedDB.open(kDatabase, 1);
+      request.onupgradeneeded = function () { request.result.createObjectStore(kStore); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { reject(request.error); };
+    });
+  }
+
+  function storedFiles(db) {
+    return new Promise(function (resolve, reject) {
+      const files = new Map();
+      const request = db.transaction(kStore, 'readonly').objectStore(kStore).openCursor();
+      request.onsuccess = function () {
+        const cursor = request.result;
+        if (cursor === null) return resolve(files);
+        files.set(cursor.key, cursor.value);
+        cursor.continue();
+      };
+      request.onerror = function () { reject(request.error); };
+    });
+  }
+
+  // Writes the files (name → bytes) in one transaction; done(0) once it is on the disk, done(1)
+  // when the browser has no room for it, done(2) for any other failure.
+  function store(files, done) {
+    let called = false;
+    function finish(result) {
+      if (!called) {
+        called = true;
+        done(result);
+      }
+    }
+    try {
+      const transaction = page.db.transaction(kStore, 'readwrite', { durability: 'strict' });
+      const objects = transaction.objectStore(kStore);
+      for (const [name, bytes] of files) objects.put(bytes, name);
+      transaction.oncomplete = function () { finish(0); };
+      transaction.onabort = transaction.onerror = function () {
+        const error = transaction.error;
+        finish(error && error.name === 'QuotaExceededError' ? 1 : 2);
+      };
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      console.error(e);
+      finish(2);
+    }
+  }
+
+  page.persist = function (names, done) {
+    const files = new Map();
+    try {
+      for (const name of names) files.set(name, Module.FS.readFile(kFolder + '/' + name));
+    } catch (e) {
+      console.error(e);
+      done(2);
+      return;
+    }
+    store(files, done);
+  };
+
+  // Fills the game folder from IndexedDB; the files the site ships that it does not hold yet
+  // (all of them on the first visit) are fetched and stored first, in one transaction.
+  async function loadGameFolder() {
+    page.db = await openDatabase();
+    const files = await storedFiles(page.db);
+    const listing = await fetch('game/files.txt');
+    if (!listing.ok) throw new Error('cannot load the game\'s list of files');
+    const shipped = (await listing.text()).split('\n').filter(function (n) { return n !== ''; });
+    const missing = new Map();
+    await Promise.all(shipped.filter(function (n) { return !files.has(n); }).map(async function (n) {
+      const response = await fetch('game/' + encodeURIComponent(n));
+      if (!response.ok) throw new Error('cannot load the game\'s file ' + n);
+      missing.set(n, new Uint8Array(await response.arrayBuffer()));
+    }));
+    if (missing.size > 0) {
+      const result = await new Promise(function (resolve) { store(missing, resolve); });
+      if (result !== 0) {
+        throw new Error(result === 1 ? 'Disk full: the browser has no room for the game'
+                                     : 'the browser cannot store the game\'s files');
+      }
+      for (const [n, bytes] of missing) files.set(n, bytes);
+    }
+    Module.FS.mkdir(kFolder);
+    for (const [n, bytes] of files) Module.FS.writeFile(kFolder + '/' + n, bytes);
+  }
+
+  // Leaving the page (closing the tab, going elsewhere, reloading) acts as closing the window:
+  // the game goes on at once to its next poll and does what closing does on its screen; on the
+  // main screen that is Esc's save, whose transaction starts before the page goes.
+  window.addEventListener('pagehide', function () {
+    if (page.ended) return;
+    page.leaving = true;
+    if (page.resumeWait !== null) page.resumeWait();
+  });
+
+  try {
+    page.clockStart = clockStart(params.get('clock'));
+  } catch (e) {
+    page.showFailure(e.message);
+    return;
+  }
+
+  window.Module = {
+    preRun: [function () {
+      Module.addRunDependency('game folder');
+      loadGameFolder().then(function () {
+        Module.removeRunDependency('game folder');
+      }, function (e) {
+        page.showFailure(e && e.message ? e.message : String(e));
+      });
+    }],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    onAbort: function (what) { page.showFailure('The game stopped: ' + what); },
+    korvellPage: page,
+  };
+})();
