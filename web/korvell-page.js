@@ -179,21 +179,40 @@
     store(files, done);
   };
 
-  // Fills the game folder from IndexedDB; the files the site ships that it does not hold yet
-  // (all of them on the first visit) are fetched and stored first, in one transaction.
+  // The files the site ships for the game folder: game/files.txt lists each one's size and name,
+  // game/folder.pack holds them one after another. Both are asked for at once; a return visit
+  // finds its files in IndexedDB and needs the pack only for a file it lacks.
+  function fetchShipped(name, read) {
+    const fetched = fetch('game/' + name).then(function (response) {
+      if (!response.ok) throw new Error('cannot load the game\'s ' + name);
+      return read(response);
+    });
+    fetched.catch(function () {});  // a return visit may never look at it
+    return fetched;
+  }
+  const shippedList = fetchShipped('files.txt', function (r) { return r.text(); });
+  const shippedPack = fetchShipped('folder.pack', function (r) { return r.arrayBuffer(); });
+
+  // The game folder's files from IndexedDB; the shipped files that it does not hold yet (all of
+  // them on the first visit) are stored first, in one transaction.
   async function loadGameFolder() {
     page.db = await openDatabase();
     const files = await storedFiles(page.db);
-    const listing = await fetch('game/files.txt');
-    if (!listing.ok) throw new Error('cannot load the game\'s list of files');
-    const shipped = (await listing.text()).split('\n').filter(function (n) { return n !== ''; });
-    const missing = new Map();
-    await Promise.all(shipped.filter(function (n) { return !files.has(n); }).map(async function (n) {
-      const response = await fetch('game/' + encodeURIComponent(n));
-      if (!response.ok) throw new Error('cannot load the game\'s file ' + n);
-      missing.set(n, new Uint8Array(await response.arrayBuffer()));
-    }));
-    if (missing.size > 0) {
+    const shipped = [];
+    let offset = 0;
+    for (const line of (await shippedList).split('\n')) {
+      const space = line.indexOf(' ');
+      if (space < 0) continue;
+      const size = Number(line.slice(0, space));
+      shipped.push({ name: line.slice(space + 1), offset: offset, size: size });
+      offset += size;
+    }
+    const lacking = shipped.filter(function (f) { return !files.has(f.name); });
+    if (lacking.length > 0) {
+      const pack = new Uint8Array(await shippedPack);
+      if (pack.length !== offset) throw new Error('the game\'s folder.pack is not whole');
+      const missing = new Map();
+      for (const f of lacking) missing.set(f.name, pack.slice(f.offset, f.offset + f.size));
       const result = await new Promise(function (resolve) { store(missing, resolve); });
       if (result !== 0) {
         throw new Error(result === 1 ? 'Disk full: the browser has no room for the game'
@@ -201,8 +220,7 @@
       }
       for (const [n, bytes] of missing) files.set(n, bytes);
     }
-    Module.FS.mkdir(kFolder);
-    for (const [n, bytes] of files) Module.FS.writeFile(kFolder + '/' + n, bytes);
+    return files;
   }
 
   // Leaving the page (closing the tab, going elsewhere, reloading) acts as closing the window:
@@ -218,15 +236,40 @@
     page.clockStart = clockStart(params.get('clock'));
   } catch (e) {
     page.showFailure(e.message);
+    window.Module = { noInitialRun: true };
     return;
   }
 
+  // The folder loads while the browser compiles the game, which it starts to fetch at once rather
+  // than once korvell.js has loaded; the game starts when both are done.
+  const gameFolder = loadGameFolder();
+  gameFolder.catch(function () {});
+  // A server that does not call korvell.wasm application/wasm gets it compiled from its bytes.
+  const compiled = WebAssembly.compileStreaming(fetch('korvell.wasm')).catch(function () {
+    return fetch('korvell.wasm').then(function (response) {
+      if (!response.ok) throw new Error('cannot load korvell.wasm');
+      return response.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  compiled.catch(function () {});
   window.Module = {
+    instantiateWasm: function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) {
+        page.showFailure('cannot start the game: ' + (e && e.message ? e.message : String(e)));
+      });
+      return {};
+    },
     preRun: [function () {
       Module.addRunDependency('game folder');
-      loadGameFolder().then(function () {
+      gameFolder.then(function (files) {
+        Module.FS.mkdir(kFolder);
+        for (const [n, bytes] of files) Module.FS.writeFile(kFolder + '/' + n, bytes);
         Module.removeRunDependency('game folder');
-      }, function (e) {
+      }).catch(function (e) {
         page.showFailure(e && e.message ? e.message : String(e));
       });
     }],

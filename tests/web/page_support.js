@@ -171,13 +171,19 @@ function readPngRgb(file) {
   return out;
 }
 
+// The names of the files the site ships for the game folder (game/files.txt: size and name).
+function shippedFiles() {
+  return fs.readFileSync(path.join(site, 'game/files.txt'), 'utf8').split('\n')
+      .filter((line) => line !== '').map((line) => line.slice(line.indexOf(' ') + 1));
+}
+
 // Runs the headless driver in a fresh game folder made from the site's files, with a script
 // (lines) and options; returns the folder, where screenshots and jackpot.odf are found.
 function runHeadless(lines, options = [], folder = null) {
   const dir = folder || fs.mkdtempSync(path.join(os.tmpdir(), 'korvell-headless-'));
   if (folder === null) {
-    for (const name of fs.readFileSync(path.join(site, 'game/files.txt'), 'utf8').split('\n')) {
-      if (name !== '') fs.copyFileSync(path.join(site, 'game', name), path.join(dir, name));
+    for (const name of shippedFiles()) {
+      fs.copyFileSync(path.join(site, 'game', name), path.join(dir, name));
     }
   }
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
@@ -194,7 +200,7 @@ function headlessFailure(dir) {
 }
 
 module.exports = {
-  headlessFailure,
+  headlessFailure, shippedFiles,
   site, serveSite, launchBrowser, openGame, settle, canvasRgb, clickUnits,
   storedFile, readPngRgb, runHeadless,
 };

@@ -85,9 +85,7 @@ describe('the game in a browser page', () => {
     await withBrowser(async (context) => {
       const page = await openGame(context, url);
       assertSameScreen(await canvasRgb(page), headlessScreen(dir, 'start.png'), 'start-up screen');
-      const shipped = fs.readFileSync(path.join(support.site, 'game/files.txt'), 'utf8')
-          .split('\n').filter((n) => n !== '');
-      for (const name of shipped) {
+      for (const name of support.shippedFiles()) {
         const stored = await storedFile(page, name);
         assert.ok(stored !== null && stored.equals(fs.readFileSync(path.join(support.site, 'game', name))),
                   `IndexedDB holds ${name} as the site ships it`);
