@@ -387,8 +387,8 @@ void DesktopBackend::Poll() {
 void DesktopBackend::Frame(AnimationStep step) {
   if (display::state.changes == state.framedChanges) return;  // nothing drawn: no pace
   state.framedChanges = display::state.changes;
-  const Clock::duration pace =
-      step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace) : Clock::duration(kBallStepPace);
+  const Clock::duration pace = step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace)
+                                                               : Clock::duration(kBallStepPace);
   const Clock::time_point now = Clock::now();
   // After a pause the animation starts afresh instead of catching up.
   if (now - state.lastFrame > pace) state.lastFrame = now - pace;

@@ -54,9 +54,9 @@ struct PageState {
   uint64_t polledChanges = 0;
   uint64_t framedChanges = 0;
   bool cursorShown = true;
-  double lastShow = 0;   // ms, performance clock
-  double lastFrame = 0;  // ms
-  double soundEnd = 0;   // ms: when the tones given so far have sounded
+  double lastShow = 0;     // ms, performance clock
+  double lastFrame = 0;    // ms
+  double soundEnd = 0;     // ms: when the tones given so far have sounded
   double clockStart = -1;  // the address's clock start, or −1 for the time of day
   double virtualClock = 0;
   std::array<uint8_t, kScreenWidth * kScreenHeight * 4> rgba{};
@@ -127,9 +127,9 @@ EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void*) {
 }
 
 void MovePointer(const EmscriptenMouseEvent& e) {
-  const desktop::Point units = PointerUnitsOnCanvas(static_cast<double>(e.targetX),
-                                                    static_cast<double>(e.targetY), page.multiple,
-                                                    page.pixelRatio, page.shape);
+  const desktop::Point units =
+      PointerUnitsOnCanvas(static_cast<double>(e.targetX), static_cast<double>(e.targetY),
+                           page.multiple, page.pixelRatio, page.shape);
   Arrived([units] { PointerMovedTo(units.x, units.y); });
 }
 
@@ -173,8 +173,8 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 
 void StartWeb() {
   page = PageState{};
-  page.shape = korvell_square_pixels() != 0 ? desktop::PixelShape::Square
-                                            : desktop::PixelShape::Tall;
+  page.shape =
+      korvell_square_pixels() != 0 ? desktop::PixelShape::Square : desktop::PixelShape::Tall;
   page.clockStart = korvell_clock_start();
   page.virtualClock = page.clockStart;
   PlaceCanvas();

@@ -118,14 +118,43 @@ describe('the game in a browser page', () => {
     });
   });
 
-  test('a click on the third lamp plays the draw the headless driver makes at that clock',
-       async () => {
+  test('a click on the third lamp plays the draw the headless driver makes at that clock, ' +
+       'its notes as square-wave tones at the window\'s pace', async () => {
     const clicks = [kThirdLamp];
-    const dir = runHeadless([...clickLines(clicks), 'screenshot played.png'], ['--clock', kClock]);
+    const dir = runHeadless([...clickLines(clicks), 'screenshot played.png'],
+                            ['--clock', kClock, '--notes', 'notes.txt']);
     await withBrowser(async (context) => {
       const page = await openGame(context, `${url}?clock=${kClock}`);
+      await page.evaluate(() => {
+        const p = window.korvellPage, tone = p.tone;
+        p.tones = [];
+        p.tone = (frequency, seconds, level) => {
+          p.tones.push([frequency, seconds, p.audio && p.audio.state]);
+          tone(frequency, seconds, level);
+        };
+      });
+      const start = Date.now();
       await clickAll(page, clicks);
+      const took = Date.now() - start;
       assertSameScreen(await canvasRgb(page), headlessScreen(dir, 'played.png'), 'after the play');
+
+      // Each note of the headless run: 7/16 s of its pitch, then 1/16 s of rest, through a
+      // sound device that the click started.
+      const semitone = { a: 9, b: 11, c: 0, d: 2, e: 4, f: 5, g: 7 };
+      const expected = fs.readFileSync(path.join(dir, 'notes.txt'), 'utf8').trim().split('\n')
+          .flatMap((line) => {
+            const [, octave, note] = line.match(/ O(\d) ([a-g])$/i);
+            const f = 440 * 2 ** ((12 * (octave - 3) + semitone[note.toLowerCase()] - 9) / 12);
+            return [[f, 7 / 16, 'running'], [0, 1 / 16, 'running']];
+          });
+      const played = await page.evaluate(() => window.korvellPage.tones);
+      assert.equal(played.length, expected.length);
+      played.forEach(([f, seconds, state], i) => {
+        assert.ok(Math.abs(f - expected[i][0]) < 1e-6, `tone ${i}: ${f} Hz`);
+        assert.equal(seconds, expected[i][1]);
+        assert.equal(state, expected[i][2]);
+      });
+      assert.ok(took >= 6 * 500 - 50, `six notes took ${took} ms`);
     });
   });
 
