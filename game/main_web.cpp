@@ -9,6 +9,7 @@
 #include "platform/web/web_backend.h"
 
 int main() {
+  korvell::HandIdentityToPlatform();
   platform::web::StartWeb();
   platform::web::WebBackend backend;
   platform::UseBackend(backend);
