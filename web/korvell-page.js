@@ -193,9 +193,31 @@
   const shippedList = fetchShipped('files.txt', function (r) { return r.text(); });
   const shippedPack = fetchShipped('folder.pack', function (r) { return r.arrayBuffer(); });
 
+  // One page at a time plays from the browser's game folder, as one game at a time holds the
+  // desktop's state file: two would each save over the other's money. The page holds the lock
+  // for as long as it is open; another asks for it and gives up after a while.
+  const kLockWait = 3000;
+  function holdFolderLock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise(function (resolve, reject) {
+      const giveUp = new AbortController();
+      const timer = setTimeout(function () {
+        giveUp.abort();
+        reject(new Error('Permission denied: the game is open in another tab or window of ' +
+                         'this browser'));
+      }, kLockWait);
+      navigator.locks.request('korvell game folder', { signal: giveUp.signal }, function () {
+        clearTimeout(timer);
+        resolve();
+        return new Promise(function () {});  // held until the page goes
+      }).catch(function () {});
+    });
+  }
+
   // The game folder's files from IndexedDB; the shipped files that it does not hold yet (all of
   // them on the first visit) are stored first, in one transaction.
   async function loadGameFolder() {
+    await holdFolderLock();
     page.db = await openDatabase();
     const files = await storedFiles(page.db);
     const shipped = [];

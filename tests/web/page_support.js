@@ -192,11 +192,12 @@ function runHeadless(lines, options = [], folder = null) {
   return dir;
 }
 
-// The failure message the headless driver gives for the game folder ('' when there is none).
+// The failure message the headless driver gives for the game folder, without the program's
+// name before it ('' when there is none).
 function headlessFailure(dir) {
   const { spawnSync } = require('node:child_process');
   const run = spawnSync(headless, ['--dir', dir], { cwd: dir, encoding: 'utf8' });
-  return run.status === 1 ? run.stderr.trim() : '';
+  return run.status === 1 ? run.stderr.trim().replace(/^korvell-headless: /, '') : '';
 }
 
 module.exports = {

@@ -118,6 +118,19 @@ describe('the game in a browser page', () => {
     });
   });
 
+  test('a second page of the game in the same browser is refused while the first is open',
+       async () => {
+    await withBrowser(async (context) => {
+      const first = await openGame(context, url);
+      const second = await context.newPage();
+      await second.goto(url);
+      assert.match(await settle(second), /^Permission denied: the game is open in another tab/);
+      await first.close();
+      await second.reload();
+      assert.equal(await settle(second), '');
+    });
+  });
+
   test('a click on the third lamp plays the draw the headless driver makes at that clock, ' +
        'its notes as square-wave tones at the window\'s pace', async () => {
     const clicks = [kThirdLamp];
