@@ -59,7 +59,7 @@ struct PageState {
   double soundEnd = 0;     // ms: when the tones given so far have sounded
   double clockStart = -1;  // the address's clock start, or −1 for the time of day
   double virtualClock = 0;
-  std::array<uint8_t, kScreenWidth * kScreenHeight * 4> rgba{};
+  std::array<uint32_t, kScreenWidth * kScreenHeight> rgba{};  // bytes R, G, B, A a pixel
 };
 
 PageState page;
@@ -78,9 +78,8 @@ void ShowScreen() {
     const Rgb6 c = d.palette[i];
     colours[i] = Level8(c.red) | Level8(c.green) << 8 | Level8(c.blue) << 16 | 0xFF000000u;
   }
-  auto* out = reinterpret_cast<uint32_t*>(page.rgba.data());
-  for (std::size_t i = 0; i < d.pixels.size(); ++i) out[i] = colours[d.pixels[i]];
-  korvell_show(page.rgba.data());
+  for (std::size_t i = 0; i < d.pixels.size(); ++i) page.rgba[i] = colours[d.pixels[i]];
+  korvell_show(reinterpret_cast<const uint8_t*>(page.rgba.data()));
   page.shownChanges = d.changes;
   page.lastShow = Now();
 }
