@@ -170,9 +170,9 @@ bool OpenWindow(PixelShape shape, std::string& why) {
   SDL_Rect usable{0, 0, 640, 480};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = StartingWindowSize(Size{usable.w, usable.h - kDecorationAllowance}, shape);
-  state.window =
-      SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), SDL_WINDOWPOS_CENTERED,
-                       SDL_WINDOWPOS_CENTERED, size.width, size.height, SDL_WINDOW_RESIZABLE);
+  state.window = SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (state.window == nullptr) {
     why = SDL_GetError();
     return false;
@@ -189,6 +189,8 @@ bool OpenWindow(PixelShape shape, std::string& why) {
       SDL_FreeSurface(icon);
     }
   }
+  // Shown only now, so that the window manager maps it with its least size and its icon.
+  SDL_ShowWindow(state.window);
   UpdateRefreshRate();
   return true;
 }

@@ -24,6 +24,7 @@
 #include "tests/support/program_runs.h"
 #include "tests/support/state_records.h"
 #include "tests/support/temp_folder.h"
+#include "tools/icon_maker.h"
 
 // Xlib last: its macros (None, Status, Bool) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -276,7 +277,8 @@ class DesktopWindow : public testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     StartProgram(KORVELL_DESKTOP_PATH, args, env);
     window_ = FindWindow(kTitle);
-    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"\n" << GameErrors();
+    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"\n"
+                           << GameErrors() << WindowTree();
   }
 
   // Starts a game program (which need not open its window).
@@ -298,24 +300,22 @@ class DesktopWindow : public testing::Test {
   // screen and size limits.
   void StartWindowManager() {
     if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed (scripts/install-deps installs it)";
-    managerPid_ = Spawn({"openbox", "--sm-disable"}, {}, scratch_ / "openbox.err");
+    // Openbox runs its --startup command once it manages the screen: before that, a window mapped
+    // may be left unmapped and unmanaged.
+    const std::string ready = scratch_ / "openbox.ready";
+    managerPid_ = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, {},
+                        scratch_ / "openbox.err");
     ASSERT_GT(managerPid_, 0);
-    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          Atom type = 0;
-          int format = 0;
-          unsigned long count = 0, after = 0;
-          unsigned char* data = nullptr;
-          const bool there =
-              XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, AnyPropertyType,
-                                 &type, &format, &count, &after, &data) == Success &&
-              count == 1;
-          if (data != nullptr) XFree(data);
-          return there;
-        },
-        30s))
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(ready); }, 30s))
         << ReadText(scratch_ / "openbox.err");
+  }
+
+  // The display's windows, for a failure's message.
+  std::string WindowTree() {
+    const std::string out = scratch_ / "tree.out";
+    testing_support::RunCommand(
+        {"/bin/sh", "-c", "xwininfo -root -tree -display " + display_ + " >'" + out + "' 2>&1"});
+    return ReadText(out);
   }
 
   Size WindowSize() {
@@ -617,6 +617,34 @@ TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
   EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
             std::string::npos)
       << r.standardError;
+}
+
+TEST_F(DesktopWindow, TheWindowCarriesTheGamesIcon) {
+  StartGame();
+  const Atom icon = XInternAtom(x_, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(x_, window_, icon, 0, 1 << 16, False, AnyPropertyType, &type,
+                               &format, &count, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "no icon";
+  // Format 32 properties come as longs: width, height, then one ARGB pixel each.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  const std::vector<uint8_t> expected = assets::IconPixels(64);
+  ASSERT_EQ(count, 2u + 64 * 64);
+  EXPECT_EQ(values[0], 64u);
+  EXPECT_EQ(values[1], 64u);
+  int differing = 0;
+  for (std::size_t i = 0; i < 64 * 64; ++i) {
+    const uint8_t* p = &expected[i * 4];
+    const unsigned long argb =
+        (static_cast<unsigned long>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    differing += (values[2 + i] & 0xFFFFFFFFul) != argb;
+  }
+  XFree(data);
+  EXPECT_EQ(differing, 0);
 }
 
 // Under a window manager, as on a desktop: full screen on and off by either key.
