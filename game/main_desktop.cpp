@@ -1,6 +1,7 @@
 // korvell: the game in a window.
 //
 //   korvell [--dir DIR] [--square-pixels] [--report-first-frame] [--record FILE | --replay FILE]
+//           [--screens FILE]
 //   korvell --help | --version
 //
 // Without --dir the game plays in the player's game folder ($XDG_DATA_HOME/korvell), which it
@@ -15,15 +16,18 @@
 // korvell-headless --script FILE on a copy of the game folder as it was when the recording
 // began, or in the window with --replay FILE, which plays it on a copy of the game folder in a
 // temporary folder at the pace it was played; the player's own files are never touched. Esc or
-// closing the window ends a replay.
+// closing the window ends a replay. --screens FILE writes the CRC-32 of the screen the window
+// shows at every poll, as korvell-headless --screens does, to compare the two.
 //
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
 // dialog and on standard error) or no window can be opened, 2 for a bad command line.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/recording.h"
+#include "platform/screenshot.h"
 #include "platform/script.h"
 #include "tools/game_folder.h"
 #include "tools/icon_maker.h"
@@ -43,7 +48,7 @@ namespace {
 platform::ProgramUsage Usage() {
   return {"korvell",
           "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n"
-          "               [--record FILE | --replay FILE]\n",
+          "               [--record FILE | --replay FILE] [--screens FILE]\n",
           "Plays The Korvell Lottery in a window.\n"
           "\n"
           "  --dir DIR             play in the game folder DIR as it is, writing nothing there\n"
@@ -51,6 +56,7 @@ platform::ProgramUsage Usage() {
           "  --report-first-frame  write the time the first picture is shown to standard error\n"
           "  --record FILE         record the game into FILE, to replay it\n"
           "  --replay FILE         replay a recording on a copy of the game folder\n"
+          "  --screens FILE        write the CRC-32 of the screen at every poll to FILE\n"
           "  -h, --help            show this help and exit\n"
           "  --version             show the version and exit\n"
           "\n"
@@ -143,7 +149,7 @@ void SayFolderDifferences(const std::string& recording, const std::string& folde
 
 int main(int argc, char** argv) {
   const platform::ProgramUsage usage = Usage();
-  std::string dir, recordFile, replayFile;
+  std::string dir, recordFile, replayFile, screensFile;
   bool square = SquarePixelsWanted();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -155,9 +161,10 @@ int main(int argc, char** argv) {
     } else if (option == "--dir") {
       if (i + 1 >= argc) return platform::BadCommandLine("missing folder after --dir", usage);
       dir = argv[++i];
-    } else if (option == "--record" || option == "--replay") {
+    } else if (option == "--record" || option == "--replay" || option == "--screens") {
       if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + option, usage);
-      (option == "--record" ? recordFile : replayFile) = argv[++i];
+      (option == "--record" ? recordFile : option == "--replay" ? replayFile : screensFile) =
+          argv[++i];
     } else {
       return platform::UnknownOption(option, usage);
     }
@@ -165,6 +172,14 @@ int main(int argc, char** argv) {
 
   std::string recording;
   if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> screens(nullptr, std::fclose);
+  if (!screensFile.empty()) {
+    screens.reset(std::fopen(screensFile.c_str(), "wb"));
+    if (!screens) {
+      std::cerr << "korvell: cannot write " << screensFile << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+  }
 
   korvell::HandIdentityToPlatform();
   constexpr int kWindowIconSize = 64;
@@ -203,6 +218,7 @@ int main(int argc, char** argv) {
   platform::desktop::DesktopBackend backend =
       replayFile.empty() ? platform::desktop::DesktopBackend()
                          : platform::desktop::DesktopBackend(std::move(recording));
+  backend.KeepScreenDigests(screens != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
   if (!recordFile.empty() && !platform::StartRecording(recordFile, why)) {
@@ -210,9 +226,18 @@ int main(int argc, char** argv) {
     std::cerr << "korvell: cannot record to " << recordFile << ": " << why << "\n";
     return 1;
   }
-  const int status = korvell::RunKorvell(ReportFailure);
+  int status = korvell::RunKorvell(ReportFailure);
   platform::StopRecording();
   platform::desktop::StopDesktop();
+  if (screens) {
+    platform::WriteScreenDigests(screens.get(), backend.ScreenDigests());
+    errno = 0;
+    const bool written = std::ferror(screens.get()) == 0;
+    if (std::fclose(screens.release()) != 0 || !written) {
+      std::cerr << "korvell: cannot write " << screensFile << ": " << std::strerror(errno) << "\n";
+      status = 1;
+    }
+  }
   if (!platform::RecordingFailure().empty()) {
     std::cerr << "korvell: the recording " << recordFile
               << " stopped early: " << platform::RecordingFailure() << "\n";

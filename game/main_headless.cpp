@@ -25,6 +25,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/recording.h"
+#include "platform/screenshot.h"
 #include "platform/script.h"
 #include "platform/sound.h"
 
@@ -178,10 +179,7 @@ int main(int argc, char** argv) {
   }
   if (wav.file != nullptr) platform::WriteWav(wav.file, backend.Samples());
   if (screens.file != nullptr) {
-    int poll = 0;
-    for (const uint32_t crc : backend.ScreenDigests()) {
-      std::fprintf(screens.file, "%d %08x\n", ++poll, crc);
-    }
+    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
   }
   for (Output* out : {&notes, &wav, &screens}) {
     errno = 0;

@@ -1,6 +1,7 @@
 #include "platform/screenshot.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 
@@ -16,6 +17,21 @@ std::vector<uint8_t> ScreenRgb(const DisplayState& display) {
     rgb.push_back(Level8(c.blue));
   }
   return rgb;
+}
+
+uint32_t ScreenDigest(const DisplayState& display) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, display.pixels.data(), static_cast<uInt>(display.pixels.size()));
+  for (const Rgb6 c : display.palette) {
+    const Bytef levels[3] = {c.red, c.green, c.blue};
+    crc = crc32(crc, levels, 3);
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests) {
+  int poll = 0;
+  for (const uint32_t crc : digests) std::fprintf(out, "%d %08x\n", ++poll, crc);
 }
 
 namespace {

@@ -1,7 +1,8 @@
-// The screen as a 320 × 200 RGB picture through the live palette.
+// The screen as a 320 × 200 RGB picture through the live palette, and as a digest.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ constexpr uint8_t Level8(uint8_t v) {
 
 // Three bytes a pixel, row by row.
 std::vector<uint8_t> ScreenRgb(const DisplayState& display);
+
+// The CRC-32 of the screen's pixels and palette: two runs that show the same have the same.
+uint32_t ScreenDigest(const DisplayState& display);
+// The digests of a run's polls, one line each: the poll's number (from 1) and the digest in hex.
+void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests);
 
 // Pixels of three bytes (red, green, blue) or, with channels 4, of four (and opacity), as the
 // bytes of a PNG file (empty if the encoder fails).

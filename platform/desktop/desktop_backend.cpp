@@ -23,6 +23,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "platform/screenshot.h"
 #include "platform/script_runner.h"
 
 namespace platform::desktop {
@@ -43,6 +44,8 @@ struct PacingState {
   Clock::time_point lastFrame{};
   Clock::time_point soundEnd{};  // when the queued tones have sounded
   bool closeRequested = false;   // the window was closed
+  bool keepScreenDigests = false;
+  std::vector<uint32_t> screenDigests;  // of the screen shown at each poll
 };
 PacingState state;
 
@@ -305,10 +308,16 @@ void WaitForRecordedTime(int64_t centiseconds) {
   replay.clockSet = Clock::now();
 }
 
+// The poll's drawing is shown: what a script's poll sees of the screen.
+void ShownAtPoll() {
+  state.polledChanges = display::state.changes;
+  if (state.keepScreenDigests) state.screenDigests.push_back(ScreenDigest(display::state));
+}
+
 void ReplayPoll() {
   HandlePendingEvents();
   PresentAtNextRefresh();
-  state.polledChanges = display::state.changes;
+  ShownAtPoll();
   std::vector<ScriptCommand>& commands = replay.turn;
   const ScriptRunner::Turn turn = replay.script->AtPoll(commands);
   if (turn == ScriptRunner::Turn::Commands) {
@@ -362,6 +371,14 @@ void StopDesktop() {
   SDL_Quit();
 }
 
+void DesktopBackend::KeepScreenDigests(bool keep) {
+  state.keepScreenDigests = keep;
+}
+
+const std::vector<uint32_t>& DesktopBackend::ScreenDigests() const {
+  return state.screenDigests;
+}
+
 void DesktopBackend::Poll() {
   if (replay.script) {
     ReplayPoll();
@@ -375,7 +392,7 @@ void DesktopBackend::Poll() {
     WaitForEvents(kIdleWake);
   }
   PresentAtNextRefresh();
-  state.polledChanges = display::state.changes;
+  ShownAtPoll();
   DeliverPendingInput();
   if (state.closeRequested || signalled != 0) {
     state.closeRequested = false;

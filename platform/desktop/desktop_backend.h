@@ -5,6 +5,7 @@
 // screen for a set time; a screen where nothing moves sleeps on input.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ class DesktopBackend final : public Backend {
   // where it was. Esc or closing the window ends it.
   // The recording has been checked (CheckScript).
   explicit DesktopBackend(std::string recording);
+
+  // Keeps the digest of the screen the window shows at every poll (ScreenDigest), to compare a
+  // run in the window with a headless one.
+  void KeepScreenDigests(bool keep);
+  const std::vector<uint32_t>& ScreenDigests() const;
 
   void Poll() override;
   void Frame(AnimationStep step) override;

@@ -1,7 +1,5 @@
 #include "platform/headless/headless_backend.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cmath>
 
@@ -16,17 +14,6 @@ namespace platform::headless {
 namespace {
 constexpr int64_t kDay = 86400 * kTicksPerSecond;
 constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
-uint32_t ScreenDigest() {
-  const DisplayState& d = display::state;
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, d.pixels.data(), static_cast<uInt>(d.pixels.size()));
-  for (const Rgb6 c : d.palette) {
-    const Bytef levels[3] = {c.red, c.green, c.blue};
-    crc = crc32(crc, levels, 3);
-  }
-  return static_cast<uint32_t>(crc);
-}
-
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
@@ -37,7 +24,7 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t cloc
 
 void HeadlessBackend::Poll() {
   ++polls_;
-  if (keepScreenDigests_) screenDigests_.push_back(ScreenDigest());
+  if (keepScreenDigests_) screenDigests_.push_back(ScreenDigest(display::state));
   switch (script_.AtPoll(turn_)) {
     case ScriptRunner::Turn::UsedUp:
       throw ProgramEnded{};  // switched off: nothing is saved
