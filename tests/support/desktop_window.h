@@ -410,9 +410,10 @@ class DesktopWindow : public testing::Test {
     Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", std::to_string(p.x),
              std::to_string(p.y)});
   }
-  void ClickAt(int ux, int uy) {
+  // Button 1 is the left one, 3 the right one.
+  void ClickAt(int ux, int uy, int button = 1) {
     MoveTo(ux, uy);
-    Xdotool({"click", "1"});
+    Xdotool({"click", std::to_string(button)});
   }
   void MoveOutOfTheWindow() {
     Xdotool({"mousemove", "--sync", std::to_string(kDesktopWidth - 1),

@@ -1,0 +1,229 @@
+// A game played in a real window with korvell --record, through every screen, replays headless to
+// the same screen at every poll and the same bytes in every file; korvell --replay shows a
+// recording in the window on a copy of the game folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/state_file.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/state_records.h"
+// Last: it brings Xlib.
+#include "tests/support/desktop_window.h"
+
+namespace {
+
+using namespace testing_support;
+
+// The lines of a script that start with one of the words.
+int LinesStartingWith(const std::string& text, std::initializer_list<const char*> words) {
+  std::istringstream in(text);
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    count += std::any_of(words.begin(), words.end(),
+                         [&](const char* w) { return line.rfind(std::string(w) + " ", 0) == 0; });
+  }
+  return count;
+}
+
+// Presses of a button or a key: what the test does, one each.
+int Presses(const std::string& script) {
+  return LinesStartingWith(script, {"click", "down", "key"});
+}
+
+// The game folder as it was when the game started (start_), the game in the window on game_, and
+// headless replays on fresh copies of start_.
+class WindowRecording : public DesktopWindow {
+ protected:
+  void SetUp() override {
+    DesktopWindow::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    fs::copy(game_.Path(), start_.Path());
+  }
+
+  // The recording as far as the game has written it, in whole lines.
+  std::string RecordedSoFar() {
+    const std::string text = ReadText(recording_);
+    return text.substr(0, text.rfind('\n') + 1);
+  }
+
+  // korvell-headless runs the script on a fresh copy of the starting folder, left in `folder`.
+  RunResult Replay(const std::string& script, const TempFolder& folder,
+                   const std::vector<std::string>& options = {}) {
+    fs::remove_all(folder.Path());
+    fs::copy(start_.Path(), folder.Path());
+    const std::string scriptFile = scratch_ / "replay.script";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> argv = {KORVELL_HEADLESS_PATH, "--dir", folder.Path().string(),
+                                     "--script", scriptFile};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return RunCommand(argv);
+  }
+
+  // Waits until the game has taken in the test's presses so far and been still since (the
+  // recording ends in passes written a second after the last line), and the window shows what the
+  // recording replayed headless so far shows.
+  void Settle(int presses) {
+    std::string seen;
+    const bool settled = WaitUntil(
+        [&] {
+          const std::string text = RecordedSoFar();
+          const std::size_t last = text.rfind('\n', text.size() - 2);
+          if (Presses(text) < presses || text.compare(last + 1, 4, "pass") != 0) return false;
+          const auto r = Replay(text + "screenshot " + (scratch_ / "so-far.png") + "\n", sofar_);
+          if (r.exitStatus != 0) {
+            seen = r.standardError;
+            return false;
+          }
+          const Comparison c =
+              CompareWithScreen(Capture(window_), ReadPng(scratch_ / "so-far.png"), PixelShape::Tall);
+          seen = c.first;
+          return c.mismatches == 0;
+        },
+        120s);
+    ASSERT_TRUE(settled) << "after press " << presses << ": " << seen << "\n"
+                         << RecordedSoFar() << GameErrors();
+  }
+
+  // Waits until the recording holds the lines of the word: the game has taken in their input at
+  // a poll. Until then the mouse stays where it is, since the program reads the place of a press
+  // at the poll that brings it.
+  void Recorded(const char* word, int lines) {
+    ASSERT_TRUE(WaitUntil([&] { return LinesStartingWith(RecordedSoFar(), {word}) >= lines; }, 120s))
+        << "no " << lines << " lines \"" << word << "\"\n" << RecordedSoFar() << GameErrors();
+  }
+  void TakenIn(int presses) {
+    ASSERT_TRUE(WaitUntil([&] { return Presses(RecordedSoFar()) >= presses; }, 120s))
+        << "press " << presses << " not taken in\n" << RecordedSoFar() << GameErrors();
+  }
+
+  // A press, taken in by the game, with the mouse then out of the window, and the game still.
+  void PressKey(const std::string& key) {
+    MoveTo(320, 100);  // keys go to the window under the pointer
+    Xdotool({"key", key});
+    Done();
+  }
+  void Click(int ux, int uy, int button = 1) {
+    ClickAt(ux, uy, button);
+    Done();
+  }
+  void Done() {
+    ASSERT_NO_FATAL_FAILURE(TakenIn(++presses_));
+    MoveOutOfTheWindow();
+    ASSERT_NO_FATAL_FAILURE(Settle(presses_));
+  }
+
+  int presses_ = 0;
+  TempFolder start_, sofar_, replayed_;
+  std::string recording_ = scratch_ / "recording.txt";
+  std::string windowScreens_ = scratch_ / "window.screens";
+};
+
+struct SessionCase {
+  const char* name;
+  bool soundOff;
+  bool closed;  // the window closed at the end, instead of the first lamp
+  friend void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RecordedInTheWindow : public WindowRecording,
+                            public testing::WithParamInterface<SessionCase> {};
+
+TEST_P(RecordedInTheWindow, ReplaysHeadlessToTheSameScreensAndFiles) {
+  const SessionCase& c = GetParam();
+  const Image start = HeadlessScreen("");
+  StartGame({"--record", recording_, "--screens", windowScreens_});
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+
+  if (c.soundOff) {
+    ASSERT_NO_FATAL_FAILURE(PressKey("s"));
+  }
+  const std::vector<std::pair<int, int>> mainScreen = {
+      {20, 8},     // bet up
+      {57, 47},    // card 1, digit 1 up
+      {57, 81},    // and down
+      {58, 183},   // card 3 on
+      {268, 98},   // quick pick on card 1
+      {620, 10}};  // play
+  for (const auto& [x, y] : mainScreen) ASSERT_NO_FATAL_FAILURE(Click(x, y));
+
+  // Automatic play, stopped by M once a play has begun.
+  MoveTo(320, 100);
+  Xdotool({"key", "a"});
+  ASSERT_NO_FATAL_FAILURE(TakenIn(++presses_));
+  MoveOutOfTheWindow();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string text = RecordedSoFar();
+        const std::size_t a = text.rfind("key a\n");
+        return a != std::string::npos && LinesStartingWith(text.substr(a), {"reads"}) > 0;
+      },
+      120s))
+      << RecordedSoFar();
+  ASSERT_NO_FATAL_FAILURE(PressKey("m"));
+
+  // The payoff screen, which only Esc leaves.
+  ASSERT_NO_FATAL_FAILURE(Click(583, 8));
+  ASSERT_NO_FATAL_FAILURE(PressKey("space"));
+  ASSERT_NO_FATAL_FAILURE(PressKey("Escape"));
+
+  // The colour changer: a colour picked, red up, green dragged, saved, then EXIT.
+  ASSERT_NO_FATAL_FAILURE(Click(548, 10, 3));
+  ASSERT_NO_FATAL_FAILURE(Click(560, 50));
+  ASSERT_NO_FATAL_FAILURE(Click(376, 85));
+  MoveTo(200, 110);
+  Xdotool({"mousedown", "1"});
+  ASSERT_NO_FATAL_FAILURE(TakenIn(++presses_));
+  const int moves = LinesStartingWith(RecordedSoFar(), {"move"});
+  MoveTo(260, 110);
+  ASSERT_NO_FATAL_FAILURE(Recorded("move", moves + 1));
+  const int ups = LinesStartingWith(RecordedSoFar(), {"up"});
+  Xdotool({"mouseup", "1"});
+  ASSERT_NO_FATAL_FAILURE(Recorded("up", ups + 1));
+  MoveOutOfTheWindow();
+  ASSERT_NO_FATAL_FAILURE(Settle(presses_));
+  ASSERT_NO_FATAL_FAILURE(Click(500, 130));  // save
+  ASSERT_NO_FATAL_FAILURE(Click(550, 15));   // EXIT
+
+  if (c.closed) {
+    CloseWindow(window_);
+  } else {
+    ClickAt(548, 10);  // the first lamp: the way out
+  }
+  ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  // The session changed the money and saved a colour.
+  const std::string changed = FolderDifferences(start_.Path(), game_.Path());
+  EXPECT_EQ(changed, "jackpot.odf differs\n");
+  int coloursSaved = 0;
+  for (int at = 0; at <= 42; ++at) {
+    const int colour = korvell::record::Colour(at);
+    coloursSaved += ReadMoneyRecord(start_.Path() / "jackpot.odf", colour).count !=
+                    ReadMoneyRecord(game_.Path() / "jackpot.odf", colour).count;
+  }
+  EXPECT_EQ(coloursSaved, 1);
+
+  const std::string recording = ReadText(recording_);
+  const std::string replayScreens = scratch_ / "replay.screens";
+  const auto r = Replay(recording, replayed_, {"--screens", replayScreens});
+  ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError, "");
+  EXPECT_EQ(FolderDifferences(game_.Path(), replayed_.Path()), "");
+  // The screen shown at every poll, and so the last one, is the replay's.
+  const std::string window = ReadText(windowScreens_), replayed = ReadText(replayScreens);
+  ASSERT_GT(window.size(), 100u);
+  EXPECT_EQ(window.substr(window.rfind('\n', window.size() - 2) + 1),
+            replayed.substr(replayed.rfind('\n', replayed.size() - 2) + 1));
+  EXPECT_EQ(window, replayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, RecordedInTheWindow,
+    testing::Values(SessionCase{"SoundOnLeftByTheFirstLamp", false, false},
+                    SessionCase{"SoundOffEndedByClosingTheWindow", true, true}),
+    [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
