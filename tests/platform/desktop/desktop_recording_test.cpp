@@ -226,4 +226,127 @@ INSTANTIATE_TEST_SUITE_P(
                     SessionCase{"SoundOffEndedByClosingTheWindow", true, true}),
     [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
 
+// korvell --replay: a recording made headless, shown in the window on a copy of the game folder.
+class WindowReplay : public WindowRecording {
+ protected:
+  // Records the session headless on a copy of the starting folder; the recording's file.
+  std::string Record(const std::string& session) {
+    const auto r = Replay(session, replayed_,
+                          {"--clock", "43200", "--record", recording_, "--screens", recordedScreens_});
+    EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+    return recording_;
+  }
+
+  void StartReplay(const std::string& recording) {
+    fs::create_directory(temp_);
+    StartProgram(KORVELL_DESKTOP_PATH,
+                 {"--dir", game_.Path().string(), "--replay", recording, "--screens", windowScreens_},
+                 {"TMPDIR=" + temp_.string()});
+    window_ = FindWindow(kTitle);
+    ASSERT_NE(window_, 0u) << GameErrors();
+  }
+
+  std::string recordedScreens_ = scratch_ / "recorded.screens";
+  fs::path temp_ = scratch_ / "tmp";
+};
+
+// Seconds from the recording's first clock line to its last.
+double RecordedSpan(const std::string& recording) {
+  std::istringstream in(recording);
+  double first = -1, last = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("clock ", 0) != 0) continue;
+    last = std::stod(line.substr(6));
+    if (first < 0) first = last;
+  }
+  return last - first;
+}
+
+TEST_F(WindowReplay, PlaysAtTheRecordedPaceOnACopyShowingTheRecordedScreensAndTouchesNothing) {
+  // The bet, a play, the payoff screen and its restart, then the first lamp.
+  const std::string recording = Record(
+      "click left 20 8\npass\nwait 1.5\nclick left 620 10\npass 3\nclick left 583 8\npass 2\n"
+      "key esc\npass 2\nwait 0.5\nclick left 548 10\n");
+  const double span = RecordedSpan(ReadText(recording));
+  ASSERT_GT(span, 4.0);
+  const auto started = std::chrono::steady_clock::now();
+  StartReplay(recording);
+  ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(took, span) << "a replay never runs ahead of the recording";
+  EXPECT_EQ(GameErrors(), "");
+  EXPECT_EQ(ReadText(windowScreens_), ReadText(recordedScreens_));
+  // The replay saved the play on its copy, which is gone; the player's folder is as it was.
+  EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+class ReplayStopped : public WindowReplay, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplayStopped, ByEscapeOrClosingTheWindowSavingNothing) {
+  // Ten minutes of waiting, then a play and the first lamp.
+  const std::string recording =
+      Record("pass 3\nwait 600\nclick left 620 10\npass 3\nclick left 548 10\n");
+  ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
+  // The replay draws the arrow where the recorded pointer is: where it starts, in the middle.
+  const Image start = HeadlessScreen("");
+  const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches == 0;
+      },
+      30s))
+      << GameErrors();
+  if (std::string(GetParam()) == "Escape") {
+    MoveTo(320, 100);  // keys go to the window under the pointer
+    Xdotool({"key", "Escape"});
+  } else {
+    CloseWindow(window_);
+  }
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
+  EXPECT_TRUE(fs::is_empty(temp_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReplayStopped, testing::Values("Escape", "CloseWindow"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
+
+TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) {
+  const std::string recording = Record("pass\nclick left 548 10\n");
+  auto bytes = ReadFileBytes(StateFile());
+  bytes[130] ^= 1;
+  WriteFileBytes(StateFile(), bytes);
+  fs::remove_all(start_.Path());
+  fs::copy(game_.Path(), start_.Path());
+  ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "korvell: the game folder " + game_.Path().string() +
+                              " is not as this recording began: jackpot.odf differs; the replay "
+                              "will not show the game that was recorded\n");
+  EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
+}
+
+// A recording is read whole before the window opens: a bad or cut line is refused by its number.
+TEST(DesktopReplayOfABadRecording, IsRefusedWithTheLineNumber) {
+  TempFolder game, before, scratch;
+  MakeGameFolder(game.Path());
+  fs::copy(game.Path(), before.Path());
+  const std::pair<std::string, std::string> cases[] = {
+      {"pass\nclick left 20 8\nbogus 1\n", ":3: "},
+      {"pass\nclick left 20 8\nclick left 5", ":3: the line is cut off (no line end)"},
+  };
+  for (const auto& [text, said] : cases) {
+    const std::string file = scratch / "bad.txt";
+    std::ofstream(file) << text;
+    const auto r = RunCommand({"/usr/bin/env", "-u", "DISPLAY", KORVELL_DESKTOP_PATH, "--dir",
+                               game.Path().string(), "--replay", file});
+    EXPECT_EQ(r.exitStatus, 2) << text;
+    EXPECT_EQ(r.standardError.rfind("korvell: " + file + said, 0), 0u) << r.standardError;
+  }
+  EXPECT_EQ(FolderDifferences(before.Path(), game.Path()), "");
+}
+
 }  // namespace
