@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     } else if (option == "--record" || option == "--replay" || option == "--screens") {
       if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + option, usage);
-      (option == "--record" ? recordFile : option == "--replay" ? replayFile : screensFile) =
-          argv[++i];
+      (option == "--record"   ? recordFile
+       : option == "--replay" ? replayFile
+                              : screensFile) = argv[++i];
     } else {
       return platform::UnknownOption(option, usage);
     }

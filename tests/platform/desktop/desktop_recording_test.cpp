@@ -79,8 +79,8 @@ class WindowRecording : public DesktopWindow {
             seen = r.standardError;
             return false;
           }
-          const Comparison c =
-              CompareWithScreen(Capture(window_), ReadPng(scratch_ / "so-far.png"), PixelShape::Tall);
+          const Comparison c = CompareWithScreen(Capture(window_), ReadPng(scratch_ / "so-far.png"),
+                                                 PixelShape::Tall);
           seen = c.first;
           return c.mismatches == 0;
         },
@@ -93,12 +93,15 @@ class WindowRecording : public DesktopWindow {
   // a poll. Until then the mouse stays where it is, since the program reads the place of a press
   // at the poll that brings it.
   void Recorded(const char* word, int lines) {
-    ASSERT_TRUE(WaitUntil([&] { return LinesStartingWith(RecordedSoFar(), {word}) >= lines; }, 120s))
-        << "no " << lines << " lines \"" << word << "\"\n" << RecordedSoFar() << GameErrors();
+    ASSERT_TRUE(
+        WaitUntil([&] { return LinesStartingWith(RecordedSoFar(), {word}) >= lines; }, 120s))
+        << "no " << lines << " lines \"" << word << "\"\n"
+        << RecordedSoFar() << GameErrors();
   }
   void TakenIn(int presses) {
     ASSERT_TRUE(WaitUntil([&] { return Presses(RecordedSoFar()) >= presses; }, 120s))
-        << "press " << presses << " not taken in\n" << RecordedSoFar() << GameErrors();
+        << "press " << presses << " not taken in\n"
+        << RecordedSoFar() << GameErrors();
   }
 
   // A press, taken in by the game, with the mouse then out of the window, and the game still.
@@ -142,13 +145,12 @@ TEST_P(RecordedInTheWindow, ReplaysHeadlessToTheSameScreensAndFiles) {
   if (c.soundOff) {
     ASSERT_NO_FATAL_FAILURE(PressKey("s"));
   }
-  const std::vector<std::pair<int, int>> mainScreen = {
-      {20, 8},     // bet up
-      {57, 47},    // card 1, digit 1 up
-      {57, 81},    // and down
-      {58, 183},   // card 3 on
-      {268, 98},   // quick pick on card 1
-      {620, 10}};  // play
+  const std::vector<std::pair<int, int>> mainScreen = {{20, 8},     // bet up
+                                                       {57, 47},    // card 1, digit 1 up
+                                                       {57, 81},    // and down
+                                                       {58, 183},   // card 3 on
+                                                       {268, 98},   // quick pick on card 1
+                                                       {620, 10}};  // play
   for (const auto& [x, y] : mainScreen) ASSERT_NO_FATAL_FAILURE(Click(x, y));
 
   // Automatic play, stopped by M once a play has begun.
@@ -231,17 +233,19 @@ class WindowReplay : public WindowRecording {
  protected:
   // Records the session headless on a copy of the starting folder; the recording's file.
   std::string Record(const std::string& session) {
-    const auto r = Replay(session, replayed_,
-                          {"--clock", "43200", "--record", recording_, "--screens", recordedScreens_});
+    const auto r =
+        Replay(session, replayed_,
+               {"--clock", "43200", "--record", recording_, "--screens", recordedScreens_});
     EXPECT_EQ(r.exitStatus, 0) << r.standardError;
     return recording_;
   }
 
   void StartReplay(const std::string& recording) {
     fs::create_directory(temp_);
-    StartProgram(KORVELL_DESKTOP_PATH,
-                 {"--dir", game_.Path().string(), "--replay", recording, "--screens", windowScreens_},
-                 {"TMPDIR=" + temp_.string()});
+    StartProgram(
+        KORVELL_DESKTOP_PATH,
+        {"--dir", game_.Path().string(), "--replay", recording, "--screens", windowScreens_},
+        {"TMPDIR=" + temp_.string()});
     window_ = FindWindow(kTitle);
     ASSERT_NE(window_, 0u) << GameErrors();
   }
