@@ -240,12 +240,14 @@ class WindowReplay : public WindowRecording {
     return recording_;
   }
 
-  void StartReplay(const std::string& recording) {
+  // Starts the replay; with `find`, waits for its window (a short replay may be over first).
+  void StartReplay(const std::string& recording, bool find = true) {
     fs::create_directory(temp_);
     StartProgram(
         KORVELL_DESKTOP_PATH,
         {"--dir", game_.Path().string(), "--replay", recording, "--screens", windowScreens_},
         {"TMPDIR=" + temp_.string()});
+    if (!find) return;
     window_ = FindWindow(kTitle);
     ASSERT_NE(window_, 0u) << GameErrors();
   }
@@ -325,7 +327,7 @@ TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) 
   WriteFileBytes(StateFile(), bytes);
   fs::remove_all(start_.Path());
   fs::copy(game_.Path(), start_.Path());
-  ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
+  ASSERT_NO_FATAL_FAILURE(StartReplay(recording, false));
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(GameErrors(), "korvell: the game folder " + game_.Path().string() +
                               " is not as this recording began: jackpot.odf differs; the replay "
