@@ -1,0 +1,280 @@
+"""What the page's tests and benchmark share: a static server for build/web/site on 127.0.0.1,
+headless Chromium from Debian's package driven through Debian's chromedriver by Selenium, and the
+headless driver of the native build for the screens and state files the page must match."""
+
+import base64
+import functools
+import http.server
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import threading
+import urllib.parse
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+SITE = os.environ.get('KORVELL_SITE') or os.path.join(ROOT, 'build/web/site')
+HEADLESS = os.environ.get('KORVELL_HEADLESS') or os.path.join(ROOT, 'build/release/game/korvell-headless')
+CHROMIUM = os.environ.get('KORVELL_CHROMIUM') or '/usr/bin/chromium'
+CHROMEDRIVER = os.environ.get('KORVELL_CHROMEDRIVER') or '/usr/bin/chromedriver'
+
+TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.txt': 'text/plain; charset=utf-8',
+}
+
+
+class _SiteHandler(http.server.BaseHTTPRequestHandler):
+    """Serves the site's files, nothing outside it."""
+
+    def do_GET(self):
+        name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        file = os.path.normpath(os.path.join(SITE, './' + name + ('index.html' if name.endswith('/') else '')))
+        if not file.startswith(SITE + os.sep):
+            self._reply(403)
+            return
+        try:
+            with open(file, 'rb') as f:
+                body = f.read()
+        except OSError:
+            self._reply(404)
+            return
+        self._reply(200, body, TYPES.get(os.path.splitext(file)[1], 'application/octet-stream'))
+
+    def _reply(self, status, body=b'', kind=None):
+        self.send_response(status)
+        if kind:
+            self.send_header('Content-Type', kind)
+        self.send_header('Cache-Control', 'no-store')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_site():
+    """Starts the server on a free port of 127.0.0.1; returns (server, url)."""
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), _SiteHandler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f'http://127.0.0.1:{server.server_address[1]}/'
+
+
+class Browser:
+    """Debian's Chromium, headless, in a fresh profile, through Debian's chromedriver (given by its
+    path, so that Selenium never looks for a driver elsewhere). The sandbox needs an unprivileged
+    user: as root it cannot start, so only then is it left off."""
+
+    def __init__(self, extra_args=()):
+        self.profile = tempfile.mkdtemp(prefix='korvell-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for arg in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                    '--window-size=960,720', f'--user-data-dir={self.profile}', *extra_args):
+            options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument('--no-sandbox')
+        try:
+            self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        except BaseException:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            raise
+        self.driver.set_script_timeout(20)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def open_game(driver, url):
+    """Opens the page and waits until the game is still."""
+    driver.get(url)
+    settle(driver)
+
+
+def settle(driver, timeout=20):
+    """Waits until the game has done all that its input asked: it waits, still, for input and none
+    has come since it began to, or the game has ended. Returns the notice the page shows then
+    ('' while the game runs)."""
+    WebDriverWait(driver, timeout, poll_frequency=0.01).until(lambda d: d.execute_script(
+        'const p = window.korvellPage;'
+        'return !!(p && (p.ended || (p.waitingStill && p.stillInputs === p.inputs)));'))
+    return driver.execute_script(
+        "return window.korvellPage.ended ? document.getElementById('notice-text').textContent : '';")
+
+
+def canvas_rgb(driver):
+    """The canvas as 320 x 200 RGB bytes."""
+    rgba = base64.b64decode(driver.execute_script(
+        "const c = document.getElementById('screen');"
+        "const d = c.getContext('2d').getImageData(0, 0, 320, 200).data;"
+        'let s = "";'
+        'for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));'
+        'return btoa(s);'))
+    rgb = bytearray(320 * 200 * 3)
+    rgb[0::3] = rgba[0::4]
+    rgb[1::3] = rgba[1::4]
+    rgb[2::3] = rgba[2::4]
+    return bytes(rgb)
+
+
+def _mouse(driver, kind, x, y, button, buttons):
+    driver.execute_cdp_cmd('Input.dispatchMouseEvent', {
+        'type': kind, 'x': x, 'y': y, 'button': button, 'buttons': buttons, 'clickCount': 1})
+
+
+def click_units(driver, x, y, button='left'):
+    """A click at pointer units (x 0-639, y 0-199) on the canvas; returns once the game is still.
+    The mouse events go in through the browser's input as a person's would, at the unit's centre
+    in CSS pixels (fractions included, which WebDriver's actions round away)."""
+    box = driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        'return [r.left, r.top, r.width, r.height];')
+    px = box[0] + (x + 0.5) * box[2] / 640
+    py = box[1] + (y + 0.5) * box[3] / 200
+    held = {'left': 1, 'right': 2}[button]
+    _mouse(driver, 'mouseMoved', px, py, 'none', 0)
+    _mouse(driver, 'mousePressed', px, py, button, held)
+    _mouse(driver, 'mouseReleased', px, py, button, 0)
+    return settle(driver)
+
+
+def click_element(driver, element_id):
+    driver.find_element(By.ID, element_id).click()
+
+
+def stored_file(driver, name):
+    """The bytes of a file of the game folder as IndexedDB holds it (None when it holds none)."""
+    encoded = driver.execute_async_script("""
+        const [name, done] = arguments;
+        const open = indexedDB.open('korvell', 1);
+        open.onerror = () => done({error: String(open.error)});
+        open.onsuccess = () => {
+          const get = open.result.transaction('files').objectStore('files').get(name);
+          get.onsuccess = () => {
+            const d = get.result;
+            open.result.close();
+            if (!d) { done(null); return; }
+            let s = '';
+            for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+            done(btoa(s));
+          };
+          get.onerror = () => done({error: String(get.error)});
+        };""", name)
+    if isinstance(encoded, dict):
+        raise RuntimeError(f'reading {name} from IndexedDB: {encoded["error"]}')
+    return None if encoded is None else base64.b64decode(encoded)
+
+
+def put_stored_file(driver, name, data):
+    """Puts a file into the game folder's IndexedDB, making the database when it is not there."""
+    error = driver.execute_async_script("""
+        const [name, encoded, done] = arguments;
+        const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+        const open = indexedDB.open('korvell', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('files');
+        open.onerror = () => done(String(open.error));
+        open.onsuccess = () => {
+          const t = open.result.transaction('files', 'readwrite');
+          t.objectStore('files').put(bytes, name);
+          t.oncomplete = () => { open.result.close(); done(null); };
+          t.onerror = () => done(String(t.error));
+        };""", name, base64.b64encode(data).decode('ascii'))
+    if error is not None:
+        raise RuntimeError(f'storing {name} in IndexedDB: {error}')
+
+
+def read_png_rgb(file):
+    """An 8-bit RGB PNG as korvell-headless writes it: its pixels as RGB bytes."""
+    with open(file, 'rb') as f:
+        png = f.read()
+    offset, width, height, data = 8, 0, 0, []
+    while offset < len(png):
+        length, = struct.unpack_from('>I', png, offset)
+        kind = png[offset + 4:offset + 8]
+        body = png[offset + 8:offset + 8 + length]
+        if kind == b'IHDR':
+            width, height = struct.unpack_from('>II', body)
+            if body[8] != 8 or body[9] != 2 or body[12] != 0:
+                raise ValueError(f'{file}: not 8-bit RGB')
+        elif kind == b'IDAT':
+            data.append(body)
+        offset += 12 + length
+    raw = zlib.decompress(b''.join(data))
+    stride = width * 3
+    out = bytearray(stride * height)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
+        row = y * stride
+        for x in range(stride):
+            a = out[row + x - 3] if x >= 3 else 0
+            b = out[row - stride + x] if y > 0 else 0
+            c = out[row - stride + x - 3] if x >= 3 and y > 0 else 0
+            if kind == 0:
+                predicted = 0
+            elif kind == 1:
+                predicted = a
+            elif kind == 2:
+                predicted = b
+            elif kind == 3:
+                predicted = (a + b) >> 1
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                predicted = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            else:
+                raise ValueError(f'{file}: filter {kind}')
+            out[row + x] = (line[x] + predicted) & 0xFF
+    return bytes(out)
+
+
+@functools.cache
+def shipped_files():
+    """The names of the files the site ships for the game folder (game/files.txt: size and name)."""
+    with open(os.path.join(SITE, 'game/files.txt'), encoding='utf-8') as f:
+        return [line.split(' ', 1)[1] for line in f.read().split('\n') if line != '']
+
+
+def run_headless(lines, options=(), folder=None):
+    """Runs the headless driver in a fresh game folder made from the site's files (or in folder),
+    with a script (lines) and options; returns the folder, where screenshots and jackpot.odf are."""
+    folder_given = folder is not None
+    folder = folder or tempfile.mkdtemp(prefix='korvell-headless-')
+    if not folder_given:
+        for name in shipped_files():
+            shutil.copyfile(os.path.join(SITE, 'game', name), os.path.join(folder, name))
+    script = os.path.join(folder, 'script.txt')
+    with open(script, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(lines) + '\n')
+    subprocess.run([HEADLESS, '--dir', folder, '--script', script, *options], cwd=folder, check=True)
+    return folder
+
+
+def headless_failure(folder):
+    """The failure message the headless driver gives for the game folder, without the program's
+    name before it ('' when there is none)."""
+    run = subprocess.run([HEADLESS, '--dir', folder], cwd=folder, capture_output=True, text=True)
+    message = run.stderr.strip()
+    return message.removeprefix('korvell-headless: ') if run.returncode == 1 else ''

@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""The game's web page in headless Chromium, against the headless driver of the native build:
+the same screens pixel for pixel, the same state file bytes, kept in IndexedDB across reloads.
+
+  /usr/bin/python3 tests/web/page_test.py   (after scripts/web --build-only and the release build)
+"""
+
+import os
+import re
+import shutil
+import time
+import unittest
+
+import page_support as support
+from page_support import canvas_rgb, click_units, open_game, read_png_rgb, settle, stored_file
+
+# Pointer units of the controls used here.
+FIRST_LAMP = (548, 10)
+THIRD_LAMP = (620, 10)
+CARD3_ON_OFF = (58, 183)
+CARD1_FIRST_DIGIT_UP = (57, 47)
+SELECT_COLOUR_71 = (560, 50)
+RED_PLUS = (376, 85)
+SAVE_COLOUR = (500, 130)
+CLOCK = '43200'  # a play at noon draws 9 6 9 7 3 6: no card wins, so the screen is still
+
+
+def click_lines(clicks):
+    return [line for x, y, *button in clicks
+            for line in (f'click {button[0] if button else "left"} {x} {y}', 'pass')]
+
+
+class GamePageTest(unittest.TestCase):
+    """The game in a browser page. Each test in a browser of its own, with a fresh profile and so
+    an empty IndexedDB."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.url = support.serve_site()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def setUp(self):
+        browser = support.Browser()
+        self.addCleanup(browser.close)
+        self.driver = browser.driver
+
+    def headless(self, lines, options=(), folder=None):
+        folder_given = folder is not None
+        folder = support.run_headless(lines, options, folder)
+        if not folder_given:
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return folder
+
+    def assertSameScreen(self, actual, expected, what):
+        """Where two screens differ, for a readable failure."""
+        if actual == expected:
+            return
+        differing = [i // 3 for i in range(0, len(actual), 3) if actual[i:i + 3] != expected[i:i + 3]]
+        if len(actual) != len(expected) or not differing:
+            self.fail(f'{what}: {len(actual)} bytes of screen, {len(expected)} expected')
+        first = differing[0]
+        self.fail(f'{what}: {len(differing)} pixels differ, the first at ({first % 320}, {first // 320})')
+
+    def assertStoredStateIs(self, folder):
+        """The state file as IndexedDB holds it equals the headless driver's, byte for byte."""
+        stored = stored_file(self.driver, 'jackpot.odf')
+        with open(os.path.join(folder, 'jackpot.odf'), 'rb') as f:
+            expected = f.read()
+        self.assertIsNotNone(stored, 'IndexedDB holds no jackpot.odf')
+        self.assertEqual(len(stored), len(expected), 'the size of the stored jackpot.odf')
+        at = next((i for i, (a, b) in enumerate(zip(stored, expected)) if a != b), -1)
+        self.assertLess(at, 0, f"the stored jackpot.odf differs from the headless driver's in record "
+                               f'{at // 128 + 1}, byte {at % 128}')
+
+    def click_all(self, clicks):
+        for x, y, *button in clicks:
+            self.assertEqual(click_units(self.driver, x, y, *button), '')
+
+    def test_first_visit_stores_the_game_folder_and_shows_the_start_up_screen(self):
+        folder = self.headless(['screenshot start.png'])
+        open_game(self.driver, self.url)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'start.png')),
+                              'start-up screen')
+        for name in support.shipped_files():
+            with open(os.path.join(support.SITE, 'game', name), 'rb') as f:
+                shipped = f.read()
+            self.assertEqual(stored_file(self.driver, name), shipped, f'IndexedDB holds {name} as the site ships it')
+
+    def test_a_failure_shows_its_message_on_the_page_as_the_headless_driver_says_it(self):
+        folder = self.headless([])
+        with open(os.path.join(folder, 'jackpot.odf'), 'rb') as f:
+            torn = f.read()[:200]
+        with open(os.path.join(folder, 'jackpot.odf'), 'wb') as f:
+            f.write(torn)
+        said = support.headless_failure(folder)
+        self.assertNotEqual(said, '')
+        self.driver.get(f'{self.url}game/files.txt')  # the page's origin, before the game's first visit
+        support.put_stored_file(self.driver, 'jackpot.odf', torn)
+        self.driver.get(self.url)
+        self.assertEqual(settle(self.driver), said)
+        self.assertEqual(self.driver.execute_script("return document.getElementById('notice-title').textContent;"),
+                         'The Korvell Lottery - error')
+
+    def test_a_second_page_of_the_game_in_the_same_browser_is_refused_while_the_first_is_open(self):
+        open_game(self.driver, self.url)
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window('tab')
+        second = self.driver.current_window_handle
+        self.driver.get(self.url)
+        self.assertRegex(settle(self.driver), r'^Permission denied: the game is open in another tab')
+        self.driver.switch_to.window(first)
+        self.driver.close()
+        self.driver.switch_to.window(second)
+        self.driver.refresh()
+        self.assertEqual(settle(self.driver), '')
+
+    def test_a_click_on_the_third_lamp_plays_the_headless_draw_its_notes_as_tones_at_the_windows_pace(self):
+        clicks = [THIRD_LAMP]
+        folder = self.headless([*click_lines(clicks), 'screenshot played.png'],
+                               ['--clock', CLOCK, '--notes', 'notes.txt'])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.driver.execute_script("""
+            const p = window.korvellPage, tone = p.tone;
+            p.tones = [];
+            p.tone = (frequency, seconds, level) => {
+              p.tones.push([frequency, seconds, p.audio && p.audio.state]);
+              tone(frequency, seconds, level);
+            };""")
+        start = time.monotonic()
+        self.click_all(clicks)
+        took = (time.monotonic() - start) * 1000
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'played.png')),
+                              'after the play')
+
+        # Each note of the headless run: 7/16 s of its pitch, then 1/16 s of rest, through a sound
+        # device that the click started.
+        semitone = {'a': 9, 'b': 11, 'c': 0, 'd': 2, 'e': 4, 'f': 5, 'g': 7}
+        expected = []
+        with open(os.path.join(folder, 'notes.txt'), encoding='utf-8') as f:
+            for line in f.read().strip().split('\n'):
+                octave, note = re.search(r' O(\d) ([a-g])$', line, re.IGNORECASE).groups()
+                frequency = 440 * 2 ** ((12 * (int(octave) - 3) + semitone[note.lower()] - 9) / 12)
+                expected += [[frequency, 7 / 16, 'running'], [0, 1 / 16, 'running']]
+        played = self.driver.execute_script('return window.korvellPage.tones;')
+        self.assertEqual(len(played), len(expected))
+        for i, ((frequency, seconds, state), want) in enumerate(zip(played, expected)):
+            self.assertLess(abs(frequency - want[0]), 1e-6, f'tone {i}: {frequency} Hz')
+            self.assertEqual(seconds, want[1])
+            self.assertEqual(state, want[2])
+        self.assertGreaterEqual(took, 6 * 500 - 50, f'six notes took {took:.0f} ms')
+
+    def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
+        clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
+        folder = self.headless(click_lines(clicks), ['--clock', CLOCK])
+        self.headless(['screenshot again.png'], [], folder)
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.click_all(clicks[:-1])
+        self.assertRegex(click_units(self.driver, *FIRST_LAMP), 'has ended')
+        self.assertStoredStateIs(folder)
+        support.click_element(self.driver, 'start-again')
+        settle(self.driver)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+                              'after a reload')
+
+    def test_leaving_the_page_on_the_main_screen_saves_the_money_and_flags_as_esc_does(self):
+        clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP]
+        folder = self.headless([*click_lines(clicks), 'key esc'], ['--clock', CLOCK])
+        self.headless(['screenshot again.png'], [], folder)
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.click_all(clicks)
+        self.driver.refresh()
+        settle(self.driver)
+        self.assertStoredStateIs(folder)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+                              'after a reload')
+
+    def test_the_colour_changers_save_survives_a_reload(self):
+        clicks = [(*FIRST_LAMP, 'right'), SELECT_COLOUR_71, RED_PLUS, RED_PLUS, SAVE_COLOUR]
+        folder = self.headless(click_lines(clicks))
+        self.headless(['screenshot again.png'], [], folder)
+        open_game(self.driver, self.url)
+        self.click_all(clicks)
+        self.driver.refresh()  # the colour changer leaves without saving more
+        settle(self.driver)
+        self.assertStoredStateIs(folder)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+                              'after a reload')
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)
