@@ -34,6 +34,16 @@ TYPES = {
 }
 
 
+# Bytes cross from the page as base64: a string is far quicker through WebDriver than an array.
+TO_BASE64 = """
+    function toBase64(bytes) {
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(s);
+    }
+"""
+
+
 class _SiteHandler(http.server.BaseHTTPRequestHandler):
     """Serves the site's files, nothing outside it."""
 
@@ -127,11 +137,9 @@ def settle(driver, timeout=20):
 def canvas_rgb(driver):
     """The canvas as 320 x 200 RGB bytes."""
     rgba = base64.b64decode(driver.execute_script(
-        "const c = document.getElementById('screen');"
+        TO_BASE64 + "const c = document.getElementById('screen');"
         "const d = c.getContext('2d').getImageData(0, 0, 320, 200).data;"
-        'let s = "";'
-        'for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));'
-        'return btoa(s);'))
+        'return toBase64(d);'))
     rgb = bytearray(320 * 200 * 3)
     rgb[0::3] = rgba[0::4]
     rgb[1::3] = rgba[1::4]
@@ -166,7 +174,7 @@ def click_element(driver, element_id):
 
 def stored_file(driver, name):
     """The bytes of a file of the game folder as IndexedDB holds it (None when it holds none)."""
-    encoded = driver.execute_async_script("""
+    encoded = driver.execute_async_script(TO_BASE64 + """
         const [name, done] = arguments;
         const open = indexedDB.open('korvell', 1);
         open.onerror = () => done({error: String(open.error)});
@@ -176,9 +184,7 @@ def stored_file(driver, name):
             const d = get.result;
             open.result.close();
             if (!d) { done(null); return; }
-            let s = '';
-            for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-            done(btoa(s));
+            done(toBase64(d));
           };
           get.onerror = () => done({error: String(get.error)});
         };""", name)
