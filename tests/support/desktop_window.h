@@ -326,6 +326,26 @@ class DesktopWindow : public testing::Test {
     return WaitUntil([&] { return WindowSize() == size; }, 30s);
   }
 
+  // Where the window's top-left pixel is on the screen.
+  Point WindowOrigin() {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    return Point{x, y};
+  }
+
+  // Full screen is done when the window covers the screen: a window manager may give the window
+  // its new size before it moves it to the screen's corner.
+  bool WaitForFullScreen() {
+    return WaitUntil(
+        [&] {
+          const Point origin = WindowOrigin();
+          return WindowSize() == Size{kDesktopWidth, kDesktopHeight} && origin.x == 0 &&
+                 origin.y == 0;
+        },
+        30s);
+  }
+
   int WaitForGameToEnd() {
     const int status = WaitForExit(gamePid_, 60s);
     gamePid_ = -1;

@@ -235,8 +235,8 @@ TEST_P(FullScreen, FillsTheScreenWithBarsKeepsClicksInPlaceAndRestoresTheWindow)
 
   MoveTo(320, 100);  // keys go to the window under the pointer
   Xdotool({"key", GetParam()});
-  ASSERT_TRUE(WaitForWindowSize(Size{kDesktopWidth, kDesktopHeight}))
-      << WindowSize().width << "x" << WindowSize().height;
+  ASSERT_TRUE(WaitForFullScreen()) << WindowSize().width << "x" << WindowSize().height << " at "
+                                   << WindowOrigin().x << "," << WindowOrigin().y;
   MoveOutOfTheWindow();  // into the bar below the picture, where no arrow is drawn
   // 1280 × 1024 holds the 4:3 picture at 1280 × 960: bars above and below.
   const Comparison full = WaitForScreen(start);
