@@ -137,6 +137,20 @@ void DeliverPendingInput() {
   pending.clear();
 }
 
+// A window manager can move and resize the window under a still mouse (full screen on or off), and
+// a mouse moved while it does so may reach SDL measured against the window's old place: the mouse's
+// own place, asked afresh, puts the arrow and the pointer where the player sees the mouse.
+void MouseToItsPlace() {
+  int x = 0, y = 0;
+  if (!MouseInWindow(x, y)) {
+    MouseLeft();
+  } else if (!replay.script) {
+    MovePointer(x, y);
+  } else {
+    MouseAt(x, y);
+  }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -145,8 +159,12 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_LEAVE:
       MouseLeft();
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      MouseToItsPlace();
+      WindowExposed();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:

@@ -269,6 +269,17 @@ void MouseLeft() {
   }
 }
 
+bool MouseInWindow(int& x, int& y) {
+  if (state.window == nullptr || state.gone) return false;
+  int mouseX = 0, mouseY = 0, left = 0, top = 0, w = 0, h = 0;
+  SDL_GetGlobalMouseState(&mouseX, &mouseY);
+  SDL_GetWindowPosition(state.window, &left, &top);
+  SDL_GetWindowSize(state.window, &w, &h);
+  x = mouseX - left;
+  y = mouseY - top;
+  return x >= 0 && x < w && y >= 0 && y < h;
+}
+
 void PlaceArrow(Point units) {
   state.arrow = units;
 }

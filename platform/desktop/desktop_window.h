@@ -32,6 +32,9 @@ void ToggleFullScreen();
 Point MouseAt(int x, int y);
 // The mouse left the window: neither the arrow nor the hidden cursor applies.
 void MouseLeft();
+// Where the mouse is now, asked of the window system, as a window point; false when it is not over
+// the window.
+bool MouseInWindow(int& x, int& y);
 // Where the arrow is drawn, in pointer units (it starts where the pointer does).
 void PlaceArrow(Point units);
 // From now on the arrow is drawn wherever the mouse is (a replay draws the recorded pointer).
