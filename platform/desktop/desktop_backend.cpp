@@ -138,8 +138,8 @@ void DeliverPendingInput() {
 }
 
 // A window manager can move and resize the window under a still mouse (full screen on or off), and
-// a mouse moved while it does so may reach SDL measured against the window's old place: the mouse's
-// own place, asked afresh, puts the arrow and the pointer where the player sees the mouse.
+// the window then hears nothing of the mouse's new place in it: the mouse's own place, asked
+// afresh, puts the arrow and the pointer where the player sees the mouse.
 void MouseToItsPlace() {
   int x = 0, y = 0;
   if (!MouseInWindow(x, y)) {

@@ -12,6 +12,7 @@
 
 #include "platform/desktop/pointer_arrow.h"
 #include "platform/desktop/x11_errors.h"
+#include "platform/desktop/x11_pointer.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -271,12 +272,15 @@ void MouseLeft() {
 
 bool MouseInWindow(int& x, int& y) {
   if (state.window == nullptr || state.gone) return false;
-  int mouseX = 0, mouseY = 0, left = 0, top = 0, w = 0, h = 0;
-  SDL_GetGlobalMouseState(&mouseX, &mouseY);
-  SDL_GetWindowPosition(state.window, &left, &top);
+  int w = 0, h = 0;
   SDL_GetWindowSize(state.window, &w, &h);
-  x = mouseX - left;
-  y = mouseY - top;
+  if (!X11MouseInWindowPixels(state.window, x, y)) {
+    int mouseX = 0, mouseY = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&mouseX, &mouseY);
+    SDL_GetWindowPosition(state.window, &left, &top);
+    x = mouseX - left;
+    y = mouseY - top;
+  }
   return x >= 0 && x < w && y >= 0 && y < h;
 }
 

@@ -408,6 +408,26 @@ class DesktopWindow : public testing::Test {
         30s);
   }
 
+  // Waits until the window shows the headless screen with the arrow's tip at the pointer units,
+  // and no arrow elsewhere: the arrow's cells, one screen pixel more each way for a tip that falls
+  // inside a screen pixel, are left out of the comparison, and must differ from the screen.
+  bool WaitForArrowAt(const Image& screen, Point units) {
+    const Rect arrow{units.x / 2, units.y, platform::desktop::kArrowWidth + 1,
+                     platform::desktop::kArrowHeight + 1};
+    return WaitUntil(
+        [&] {
+          const Image seen = Capture(window_);
+          return CompareWithScreen(seen, screen, PixelShape::Tall, arrow).mismatches == 0 &&
+                 CompareWithScreen(seen, screen, PixelShape::Tall).mismatches > 0;
+        },
+        30s);
+  }
+
+  void MoveWindow(Point origin) {
+    Xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(origin.x),
+             std::to_string(origin.y)});
+  }
+
   // Closing the window as a window manager does.
   void CloseWindow(Window w) {
     XEvent e{};

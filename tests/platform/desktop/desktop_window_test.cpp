@@ -68,6 +68,25 @@ TEST_F(DesktopWindow, AResizedWindowShowsBlackBarsAndClicksLandThroughTheNewScal
   EXPECT_EQ(seen.mismatches, 0) << seen.first;
 }
 
+// A window moved under a still mouse: the X server tells the window nothing of the mouse's new
+// place in it, and the arrow must follow the mouse there all the same.
+TEST_F(DesktopWindow, TheArrowStaysUnderAStillMouseWhenTheWindowMovesUnderIt) {
+  const Image start = HeadlessScreen("");
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  // Small enough to move about the desktop, with the mouse outside it.
+  Xdotool({"windowsize", "--sync", std::to_string(window_), "640", "480"});
+  MoveWindow(Point{100, 100});
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0);
+
+  MoveTo(320, 100);  // window pixel (320, 240)
+  EXPECT_TRUE(WaitForArrowAt(start, Point{320, 100}));
+  MoveWindow(Point{200, 140});
+  ASSERT_TRUE(WaitUntil([&] { return WindowOrigin() == Point{200, 140}; }, 30s));
+  // The mouse is now at window pixel (220, 200): 2.4 window lines to a screen line.
+  EXPECT_TRUE(WaitForArrowAt(start, Point{220, 83}));
+}
+
 TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney) {
   const Image start = HeadlessScreen("");
   const platform::Money jackpot =
