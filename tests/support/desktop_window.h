@@ -408,17 +408,35 @@ class DesktopWindow : public testing::Test {
         30s);
   }
 
-  // Waits until the window shows the headless screen with the arrow's tip at the pointer units,
-  // and no arrow elsewhere: the arrow's cells, one screen pixel more each way for a tip that falls
-  // inside a screen pixel, are left out of the comparison, and must differ from the screen.
-  bool WaitForArrowAt(const Image& screen, Point units) {
+  // The window shows the headless screen with the arrow's tip at the pointer units, and no arrow
+  // elsewhere: the arrow's cells, one screen pixel more each way for a tip that falls inside a
+  // screen pixel, are left out of the comparison, and must differ from the screen.
+  static bool ShowsArrowAt(const Image& seen, const Image& screen, Point units) {
     const Rect arrow{units.x / 2, units.y, platform::desktop::kArrowWidth + 1,
                      platform::desktop::kArrowHeight + 1};
+    return CompareWithScreen(seen, screen, PixelShape::Tall, arrow).mismatches == 0 &&
+           CompareWithScreen(seen, screen, PixelShape::Tall).mismatches > 0;
+  }
+
+  bool WaitForArrowAt(const Image& screen, Point units) {
+    return WaitUntil([&] { return ShowsArrowAt(Capture(window_), screen, units); }, 30s);
+  }
+
+  // Waits until the window shows the screen with the arrow wherever the mouse is now, or with no
+  // arrow when the mouse is off the picture: the game has caught up with the window and the mouse.
+  bool WaitForArrowUnderTheMouse(const Image& screen) {
     return WaitUntil(
         [&] {
+          ::Window root = 0, child = 0;
+          int rootX = 0, rootY = 0, x = 0, y = 0;
+          unsigned int buttons = 0;
+          XQueryPointer(x_, window_, &root, &child, &rootX, &rootY, &x, &y, &buttons);
           const Image seen = Capture(window_);
-          return CompareWithScreen(seen, screen, PixelShape::Tall, arrow).mismatches == 0 &&
-                 CompareWithScreen(seen, screen, PixelShape::Tall).mismatches > 0;
+          const Rect r = PictureRect(Size{seen.width, seen.height}, PixelShape::Tall);
+          if (x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
+            return CompareWithScreen(seen, screen, PixelShape::Tall).mismatches == 0;
+          }
+          return ShowsArrowAt(seen, screen, PointerUnitsAt(r, x, y));
         },
         30s);
   }

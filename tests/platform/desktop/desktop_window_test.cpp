@@ -256,6 +256,9 @@ TEST_P(FullScreen, FillsTheScreenWithBarsKeepsClicksInPlaceAndRestoresTheWindow)
   Xdotool({"key", GetParam()});
   ASSERT_TRUE(WaitForFullScreen()) << WindowSize().width << "x" << WindowSize().height << " at "
                                    << WindowOrigin().x << "," << WindowOrigin().y;
+  // As it switches, SDL puts the mouse back at its place in the window, and may do so after the
+  // window manager is done: a mouse moved before the game has caught up would be moved back.
+  ASSERT_TRUE(WaitForArrowUnderTheMouse(start));
   MoveOutOfTheWindow();  // into the bar below the picture, where no arrow is drawn
   // 1280 × 1024 holds the 4:3 picture at 1280 × 960: bars above and below.
   const Comparison full = WaitForScreen(start);
@@ -268,6 +271,7 @@ TEST_P(FullScreen, FillsTheScreenWithBarsKeepsClicksInPlaceAndRestoresTheWindow)
   MoveTo(320, 100);
   Xdotool({"key", GetParam()});
   EXPECT_TRUE(WaitForWindowSize(windowed)) << WindowSize().width << "x" << WindowSize().height;
+  ASSERT_TRUE(WaitForArrowUnderTheMouse(switchedOn));
   MoveOutOfTheWindow();
   const Comparison back = WaitForScreen(switchedOn);
   EXPECT_EQ(back.mismatches, 0) << back.first;
