@@ -15,6 +15,18 @@ namespace {
 
 using namespace testing_support;
 
+platform::Money SavedJackpot(const fs::path& state) {
+  return ReadMoneyRecord(state, korvell::record::Jackpot);
+}
+
+// A play adds a cent to the jackpot (or pays it out and starts it again at 1000.00 and a cent).
+testing::AssertionResult OnePlayLater(platform::Money before, platform::Money after) {
+  if (after.count == before.count + 100 || after.count == 1000'0100) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "jackpot " << after.count;
+}
+
 struct StartCase {
   const char* name;
   std::vector<std::string> options, env;
@@ -89,8 +101,7 @@ TEST_F(DesktopWindow, TheArrowStaysUnderAStillMouseWhenTheWindowMovesUnderIt) {
 
 TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney) {
   const Image start = HeadlessScreen("");
-  const platform::Money jackpot =
-      testing_support::ReadMoneyRecord(StateFile(), korvell::record::Jackpot);
+  const platform::Money jackpot = SavedJackpot(StateFile());
   StartGame();
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
 
@@ -100,11 +111,7 @@ TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney)
   // Closed in the middle of the draw: the draw finishes, then the game saves and ends.
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
-  const platform::Money saved =
-      testing_support::ReadMoneyRecord(StateFile(), korvell::record::Jackpot);
-  // A play adds a cent to the jackpot (or pays it out and starts it again at 1000.00 and a cent).
-  EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100)
-      << "jackpot " << saved.count;
+  EXPECT_TRUE(OnePlayLater(jackpot, SavedJackpot(StateFile())));
 }
 
 TEST_F(DesktopWindow, PayoffScreenWaitsForEscapeAndTheGameRestartsInTheSameWindow) {
@@ -172,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
 // Without a sound device the game says so once and plays on: a draw is six notes.
 TEST_F(DesktopWindow, NoSoundDeviceIsSaidOnceAndTheGamePlaysOnSilently) {
   const Image start = HeadlessScreen("");
-  const platform::Money jackpot = testing_support::ReadMoneyRecord(StateFile(), 1);
+  const platform::Money jackpot = SavedJackpot(StateFile());
   StartGame({}, {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99,0"});  // a device no machine has
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
   ClickAt(620, 8);
@@ -181,9 +188,7 @@ TEST_F(DesktopWindow, NoSoundDeviceIsSaidOnceAndTheGamePlaysOnSilently) {
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(GameErrors(), "korvell: no sound device; playing silently\n");
-  const platform::Money saved = testing_support::ReadMoneyRecord(StateFile(), 1);
-  EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100)
-      << "jackpot " << saved.count;
+  EXPECT_TRUE(OnePlayLater(jackpot, SavedJackpot(StateFile())));
 }
 
 TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsWithOne) {
@@ -335,9 +340,7 @@ TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSa
   CloseWindow(window_);
   ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   // A play adds a cent to the first-install jackpot of 1000.00, or pays it and starts it afresh.
-  EXPECT_EQ(
-      testing_support::ReadMoneyRecord(folder / "jackpot.odf", korvell::record::Jackpot).count,
-      1000'0100);
+  EXPECT_EQ(SavedJackpot(folder / "jackpot.odf").count, 1000'0100);
 
   const auto saved = testing_support::RunGame(folder, "screenshot shot.png\n", scratch_.Path());
   ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
