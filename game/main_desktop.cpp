@@ -125,7 +125,7 @@ class FolderCopy {
 // message said, when it cannot.
 bool ReadRecording(const std::string& file, std::string& recording) {
   platform::ScriptError error{0, "cannot read the recording " + file};
-  if (!platform::ReadScriptFile(file, recording) ||
+  if (!platform::ReadFileContent(file, recording) ||
       !platform::CheckScript(recording, error, true)) {
     std::cerr << "korvell: ";
     if (error.line > 0) std::cerr << file << ":" << error.line << ": ";

@@ -14,8 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -127,14 +125,9 @@ int main(int argc, char** argv) {
   korvell::HandIdentityToPlatform();
   std::string script;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile, std::ios::binary);
-    if (!in) return BadCommandLine("cannot read the script " + scriptFile);
-    std::error_code unknown;
-    const auto size = std::filesystem::file_size(scriptFile, unknown);
-    if (!unknown) script.reserve(size);
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) script.append(chunk, in.gcount());
-    if (in.bad()) return BadCommandLine("cannot read the script " + scriptFile);
+    if (!platform::ReadFileContent(scriptFile, script)) {
+      return BadCommandLine("cannot read the script " + scriptFile);
+    }
     platform::ScriptError error{};
     if (!platform::CheckScript(script, error)) {
       std::cerr << kProgram << ": " << scriptFile << ":" << error.line << ": " << error.message

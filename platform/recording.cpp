@@ -9,8 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -168,13 +166,6 @@ std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& exc
   return files;
 }
 
-bool ReadBytes(const fs::path& file, std::vector<uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // A name a script line can hold as one word.
 bool PlainName(const std::string& name) {
   return !name.empty() && std::all_of(name.begin(), name.end(),
@@ -192,8 +183,8 @@ std::string Header(const fs::path& recording) {
                      "# The files of the game folder as the recording began:\n";
   for (const fs::path& file : FolderFiles(GameFolder(), recording)) {
     const std::string name = file.filename().string();
-    std::vector<uint8_t> bytes;
-    if (!PlainName(name) || !ReadBytes(file, bytes)) continue;
+    std::string bytes;
+    if (!PlainName(name) || !ReadFileContent(file, bytes)) continue;
     const FileDigest d = DigestOf(bytes);
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", d.crc);
@@ -263,10 +254,10 @@ std::vector<std::string> FolderDifferences(std::string_view script, const std::s
   while (NextScriptCommand(script, place, command, error) && command) {
     const ScriptCommand& c = *command;
     if (c.kind != ScriptCommand::Kind::Digest) continue;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     const fs::path file = fs::path(folder) / c.file;
     std::error_code e;
-    if (!fs::is_regular_file(file, e) || !ReadBytes(file, bytes)) {
+    if (!fs::is_regular_file(file, e) || !ReadFileContent(file, bytes)) {
       differences.push_back(c.file + " is missing");
     } else if (!(DigestOf(bytes) == FileDigest{c.size, c.crc})) {
       differences.push_back(c.file + " differs");

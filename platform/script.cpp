@@ -6,9 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace platform {
 
@@ -257,25 +257,27 @@ std::string KeyWord(std::string_view bytes) {
   return {};
 }
 
-FileDigest DigestOf(const std::vector<uint8_t>& bytes) {
+FileDigest DigestOf(std::string_view bytes) {
   uLong crc = crc32(0L, Z_NULL, 0);
   // crc32 takes at most a uInt of bytes at a time.
   for (std::size_t done = 0; done < bytes.size();) {
     const auto part = static_cast<uInt>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    crc = crc32(crc, bytes.data() + done, part);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + done), part);
     done += part;
   }
   return FileDigest{bytes.size(), static_cast<uint32_t>(crc)};
 }
 
-bool ReadScriptFile(const std::string& file, std::string& text) {
+bool ReadFileContent(const std::filesystem::path& file, std::string& content) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  std::stringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return false;
-  text = all.str();
-  return true;
+  content.clear();
+  std::error_code unknown;
+  const auto size = std::filesystem::file_size(file, unknown);
+  if (!unknown) content.reserve(size);
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) content.append(chunk, in.gcount());
+  return !in.bad();
 }
 
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error) {

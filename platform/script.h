@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,8 @@ bool NextScriptCommand(std::string_view text, ScriptPlace& place,
 // Checks every line of a script, keeping nothing; on the first bad line, false with the error.
 // With wholeLines, a last line without its line end is bad too: a file cut off in a line.
 bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines = false);
-// The whole text of a script file; false when it cannot be read.
-bool ReadScriptFile(const std::string& file, std::string& text);
+// Every byte of a file (a script, or a file a digest line names); false when it cannot be read.
+bool ReadFileContent(const std::filesystem::path& file, std::string& content);
 
 // Parses a whole script; on the first bad line, returns false with the error.
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error);
@@ -87,6 +88,6 @@ struct FileDigest {
   uint32_t crc = 0;
   friend bool operator==(const FileDigest&, const FileDigest&) = default;
 };
-FileDigest DigestOf(const std::vector<uint8_t>& bytes);
+FileDigest DigestOf(std::string_view bytes);
 
 }  // namespace platform
