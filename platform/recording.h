@@ -30,8 +30,8 @@ void RecordPollDone(bool closeRequested);  // after it
 void RecordClockRead(int64_t centiseconds);
 
 // The files of a recording's digest lines that the folder does not hold as they were: "NAME
-// differs", "NAME is missing", "NAME was not there". Empty when the folder is as recorded (or
-// the script has no digest).
+// differs", "NAME is missing". Empty when the folder is as recorded (or the script has no
+// digest).
 // The script has been checked (CheckScript).
 std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder);
 
