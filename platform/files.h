@@ -17,6 +17,10 @@ namespace platform {
 void SetGameFolder(std::string path);
 const std::string& GameFolder();
 
+// Whether two names are the same when letter case is ignored, as the game folder's lookups take
+// them.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The path of an existing file of the game folder whose name equals name in any letter case, or
 // nothing. An exact match is preferred; otherwise the first match in name order.
 std::optional<std::string> FindFile(std::string_view name);

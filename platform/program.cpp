@@ -1,6 +1,5 @@
 #include "platform/program.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/backend.h"
@@ -14,12 +13,6 @@ namespace platform {
 
 namespace {
 ProgramIdentity identity;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 }  // namespace
 
 void SetProgramIdentity(ProgramIdentity given) {
@@ -35,7 +28,7 @@ void EndProgram() {
 }
 
 void RunProgram(std::string_view fileName) {
-  if (identity.programFile.empty() || Lower(fileName) != Lower(identity.programFile)) {
+  if (identity.programFile.empty() || !EqualIgnoringCase(fileName, identity.programFile)) {
     Fail(kFileNotFound, fileName);
   }
   CloseAllFiles();
