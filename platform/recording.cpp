@@ -38,8 +38,7 @@ struct InputSnapshot {
 };
 
 struct RecordingState {
-  bool active = false;
-  int fd = -1;
+  int fd = -1;        // the recording's file, while one is running
   off_t written = 0;  // bytes of whole polls in the file
   InputSnapshot before;
   bool pollOpen = false;       // a poll has been seen and its lines are not written yet
@@ -52,6 +51,10 @@ struct RecordingState {
   std::string failure;
 };
 RecordingState state;
+
+bool Active() {
+  return state.fd >= 0;
+}
 
 int64_t ClockNow() {
   return CentisecondsOf(CurrentBackend().SecondsSinceMidnight()) % kDayCentiseconds;
@@ -102,7 +105,6 @@ std::string PassLine(int passes) {
 void Stop() {
   if (state.fd >= 0) ::close(state.fd);
   state.fd = -1;
-  state.active = false;
 }
 
 // Writes the text whole, or cuts the file back to its last whole poll and stops recording.
@@ -146,7 +148,7 @@ void FinishPoll() {
   state.lines.clear();
   state.reads.clear();
   state.close = false;
-  if (state.active &&
+  if (Active() &&
       (ClockNow() - state.lastWrite + kDayCentiseconds) % kDayCentiseconds >= kPassesHeldAtMost) {
     Write(PassLine(std::exchange(state.passes, 0)));
   }
@@ -204,10 +206,9 @@ bool StartRecording(const std::string& path, std::string& why) {
     why = std::strerror(errno);
     return false;
   }
-  state.active = true;
   state.lastClock = ClockNow();
   Write(Header(path));
-  if (!state.active) {
+  if (!Active()) {
     why = state.failure;
     return false;
   }
@@ -215,7 +216,7 @@ bool StartRecording(const std::string& path, std::string& why) {
 }
 
 void StopRecording() {
-  if (!state.active) return;
+  if (!Active()) return;
   FinishPoll();
   Stop();
 }
@@ -225,13 +226,13 @@ const std::string& RecordingFailure() {
 }
 
 void RecordPollStarting() {
-  if (!state.active) return;
+  if (!Active()) return;
   FinishPoll();
   state.before = TakeSnapshot();
 }
 
 void RecordPollDone(bool closeRequested) {
-  if (!state.active) return;
+  if (!Active()) return;
   state.lines = InputLines(state.before, TakeSnapshot());
   state.close = closeRequested;
   if (!state.lines.empty() || closeRequested) {
@@ -243,7 +244,7 @@ void RecordPollDone(bool closeRequested) {
 }
 
 void RecordClockRead(int64_t centiseconds) {
-  if (state.active && state.pollOpen) state.reads.push_back(centiseconds);
+  if (Active() && state.pollOpen) state.reads.push_back(centiseconds);
 }
 
 std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder) {
