@@ -5,7 +5,6 @@
 
 #include "platform/display.h"
 #include "platform/error.h"
-#include "platform/input.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
 
