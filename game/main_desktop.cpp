@@ -22,12 +22,10 @@
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
 // dialog and on standard error) or no window can be opened, 2 for a bad command line.
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -149,7 +147,8 @@ void SayFolderDifferences(const std::string& recording, const std::string& folde
 
 int main(int argc, char** argv) {
   const platform::ProgramUsage usage = Usage();
-  std::string dir, recordFile, replayFile, screensFile;
+  std::string dir, recordFile, replayFile;
+  platform::OutputFile screens;
   bool square = SquarePixelsWanted();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + option, usage);
       (option == "--record"   ? recordFile
        : option == "--replay" ? replayFile
-                              : screensFile) = argv[++i];
+                              : screens.name) = argv[++i];
     } else {
       return platform::UnknownOption(option, usage);
     }
@@ -173,14 +172,11 @@ int main(int argc, char** argv) {
 
   std::string recording;
   if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> screens(nullptr, std::fclose);
-  if (!screensFile.empty()) {
-    screens.reset(std::fopen(screensFile.c_str(), "wb"));
-    if (!screens) {
-      std::cerr << "korvell: cannot write " << screensFile << ": " << std::strerror(errno) << "\n";
-      return 1;
-    }
-  }
+  auto cannotWriteScreens = [&] {
+    std::cerr << "korvell: cannot write " << screens.name << ": " << std::strerror(errno) << "\n";
+    return 1;
+  };
+  if (!screens.Open()) return cannotWriteScreens();
 
   korvell::HandIdentityToPlatform();
   constexpr int kWindowIconSize = 64;
@@ -219,7 +215,7 @@ int main(int argc, char** argv) {
   platform::desktop::DesktopBackend backend =
       replayFile.empty() ? platform::desktop::DesktopBackend()
                          : platform::desktop::DesktopBackend(std::move(recording));
-  backend.KeepScreenDigests(screens != nullptr);
+  backend.KeepScreenDigests(screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
   if (!recordFile.empty() && !platform::StartRecording(recordFile, why)) {
@@ -230,14 +226,10 @@ int main(int argc, char** argv) {
   int status = korvell::RunKorvell(ReportFailure);
   platform::StopRecording();
   platform::desktop::StopDesktop();
-  if (screens) {
-    platform::WriteScreenDigests(screens.get(), backend.ScreenDigests());
+  if (screens.file != nullptr) {
+    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
     errno = 0;
-    const bool written = std::ferror(screens.get()) == 0;
-    if (std::fclose(screens.release()) != 0 || !written) {
-      std::cerr << "korvell: cannot write " << screensFile << ": " << std::strerror(errno) << "\n";
-      status = 1;
-    }
+    if (!screens.Close()) status = cannotWriteScreens();
   }
   if (!platform::RecordingFailure().empty()) {
     std::cerr << "korvell: the recording " << recordFile

@@ -64,25 +64,6 @@ int CannotWrite(const std::string& file, int error) {
   return 1;
 }
 
-// An output file, made when the run starts so that a bad name fails before the game runs.
-struct Output {
-  std::string name;
-  std::FILE* file = nullptr;
-  bool Open() {
-    if (name.empty()) return true;
-    file = std::fopen(name.c_str(), "wb");
-    return file != nullptr;
-  }
-  // Closes it; false when anything written did not reach the file.
-  bool Close() {
-    if (file == nullptr) return true;
-    const bool written = std::ferror(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return written && closed;
-  }
-};
-
 std::string CurrentDirectory() {
   char buffer[4096];
   return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
@@ -92,7 +73,7 @@ std::string CurrentDirectory() {
 
 int main(int argc, char** argv) {
   std::string dir = ".", scriptFile, recordFile;
-  Output notes, wav, screens;
+  platform::OutputFile notes, wav, screens;
   int64_t clock = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -139,7 +120,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  for (Output* out : {&notes, &wav, &screens}) {
+  for (platform::OutputFile* out : {&notes, &wav, &screens}) {
     if (!out->Open()) return CannotWrite(out->name, errno);
   }
 
@@ -174,7 +155,7 @@ int main(int argc, char** argv) {
   if (screens.file != nullptr) {
     platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
   }
-  for (Output* out : {&notes, &wav, &screens}) {
+  for (platform::OutputFile* out : {&notes, &wav, &screens}) {
     errno = 0;
     if (!out->Close()) status = CannotWrite(out->name, errno);
   }

@@ -33,4 +33,18 @@ int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
   return 2;
 }
 
+bool OutputFile::Open() {
+  if (name.empty()) return true;
+  file = std::fopen(name.c_str(), "wb");
+  return file != nullptr;
+}
+
+bool OutputFile::Close() {
+  if (file == nullptr) return true;
+  const bool written = std::ferror(file) == 0;
+  const bool closed = std::fclose(file) == 0;
+  file = nullptr;
+  return written && closed;
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // standard error with the usage (status 2).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,15 @@ bool AnswerStandardOption(std::string_view option, const ProgramUsage& usage);
 int UnknownOption(std::string_view option, const ProgramUsage& usage);
 // "PROGRAM: WHY" and the usage on standard error; returns the status 2.
 int BadCommandLine(std::string_view why, const ProgramUsage& usage);
+
+// A file an option names for the program to write, made when the run starts so that a bad name
+// fails before the game runs. Without a name there is no file, and both calls succeed.
+struct OutputFile {
+  std::string name;
+  std::FILE* file = nullptr;
+  bool Open();
+  // Closes it; false when anything written did not reach the file.
+  bool Close();
+};
 
 }  // namespace platform
