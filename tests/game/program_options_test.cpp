@@ -2,8 +2,6 @@
 // with status 0, an unknown option named with the usage on standard error and status 2.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,19 +10,13 @@
 
 namespace {
 
+using testing_support::ReadFileText;
 using testing_support::TempFolder;
 
 struct Output {
   int status = -1;
   std::string out, err;
 };
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs the program through the shell with the environment settings in front; both outputs.
 Output RunProgram(const std::string& env, const std::string& program, const std::string& args) {
@@ -33,7 +25,7 @@ Output RunProgram(const std::string& env, const std::string& program, const std:
   const std::string command =
       env + " '" + program + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
   const auto r = testing_support::RunCommand({"/bin/sh", "-c", command});
-  return {r.exitStatus, ReadText(out), ReadText(err)};
+  return {r.exitStatus, ReadFileText(out), ReadFileText(err)};
 }
 
 struct Program {

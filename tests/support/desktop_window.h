@@ -90,10 +90,7 @@ inline int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout) {
 }
 
 inline std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFileText(file);
 }
 
 inline bool WaitUntil(const std::function<bool()>& condition,

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tests/support/temp_folder.h"
@@ -38,10 +37,7 @@ RunResult RunCommand(const std::vector<std::string>& argv) {
   ::waitpid(pid, &status, 0);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   ::close(errFd);
-  std::ifstream err(errTemplate);
-  std::stringstream text;
-  text << err.rdbuf();
-  result.standardError = text.str();
+  result.standardError = ReadFileText(errTemplate);
   ::unlink(errTemplate);
   return result;
 }

@@ -25,6 +25,7 @@ class TempFolder {
 };
 
 std::vector<uint8_t> ReadFileBytes(const fs::path& file);
+std::string ReadFileText(const fs::path& file);
 void WriteFileBytes(const fs::path& file, const std::vector<uint8_t>& bytes);
 
 // The files in which two folders differ, one a line ("NAME differs", "NAME only in A"), or

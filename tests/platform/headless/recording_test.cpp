@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadFileText;
 using testing_support::RunCommand;
 using testing_support::TempFolder;
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The game folder, a copy of it as it was before the session, and the runs on each.
 class Recording : public testing::Test {
@@ -58,13 +51,13 @@ class Recording : public testing::Test {
     const auto played = Run(played_.Path(), session, "played",
                             {"--clock", "43200", "--record", scratch_ / "recording.txt"});
     ASSERT_EQ(played.exitStatus, 0) << played.standardError;
-    recording_ = ReadText(scratch_ / "recording.txt");
+    recording_ = ReadFileText(scratch_ / "recording.txt");
     const auto replayed = Run(replayed_.Path(), recording_, "replayed");
     ASSERT_EQ(replayed.exitStatus, 0) << replayed.standardError;
     EXPECT_EQ(replayed.standardError, "");
   }
 
-  std::string Output(const std::string& name) { return ReadText(scratch_ / name); }
+  std::string Output(const std::string& name) { return ReadFileText(scratch_ / name); }
 
   TempFolder played_, replayed_, scratch_;
   std::string recording_;
@@ -145,7 +138,7 @@ TEST_F(Recording, ARecordingCutShortByAFullDiskIsAWholeScriptUpToItsLastPoll) {
             std::string::npos)
       << played.standardError;
 
-  const std::string cut = ReadText(recordFile);
+  const std::string cut = ReadFileText(recordFile);
   ASSERT_LE(cut.size(), 40u * 1024);
   ASSERT_GT(cut.size(), 39u * 1024);
   platform::ScriptError error{};
