@@ -8,12 +8,18 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/screenshot.h"
+
 namespace assets {
 
 namespace {
 
+[[noreturn]] void CannotWrite(const std::string& path, const std::string& reason) {
+  throw std::runtime_error("cannot write " + path + ": " + reason);
+}
+
 [[noreturn]] void CannotWrite(const std::string& path, int error) {
-  throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+  CannotWrite(path, std::strerror(error));
 }
 
 mode_t NewFileMode() {
@@ -47,6 +53,13 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     ::unlink(temporary.c_str());
     CannotWrite(path, error);
   }
+}
+
+void WritePngFile(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& pixels, int channels) {
+  const std::vector<uint8_t> bytes = platform::EncodePng(width, height, pixels, channels);
+  if (bytes.empty()) CannotWrite(path, "the picture cannot be encoded as PNG");
+  WriteWholeFile(path, bytes);
 }
 
 }  // namespace assets

@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace assets {
 
 // Writes bytes as the file at path; throws std::runtime_error naming the file and the reason.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// Writes pixels of three bytes (or, with channels 4, four) as a PNG file at path; throws as
+// WriteWholeFile does, and also when the pixels cannot be encoded, so that no empty file is left.
+void WritePngFile(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& pixels, int channels = 3);
 
 }  // namespace assets

@@ -8,7 +8,6 @@
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "platform/screenshot.h"
 #include "platform/text_font.h"
 #include "tools/file_writer.h"
 #include "tools/font_maker.h"
@@ -173,7 +172,7 @@ void WriteFontContactSheet(const std::string& dir, const std::string& pngPath) {
   std::vector<uint8_t> rgb;
   rgb.reserve(sheet.pixels.size() * 3);
   for (const Rgb& p : sheet.pixels) rgb.insert(rgb.end(), {p.r, p.g, p.b});
-  WriteWholeFile(pngPath, platform::EncodePng(kSheetWidth, sheet.height, rgb));
+  WritePngFile(pngPath, kSheetWidth, sheet.height, rgb);
 }
 
 }  // namespace assets

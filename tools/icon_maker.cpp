@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include "platform/display.h"
 #include "platform/screenshot.h"
+#include "tools/file_writer.h"
 #include "tools/first_install_colours.h"
 #include "tools/picture_parts.h"
 
@@ -46,9 +46,7 @@ void WriteIcons(const std::string& dir) {
     const std::string folder =
         dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::filesystem::create_directories(folder);
-    if (!platform::WritePng(folder + "/korvell.png", size, size, IconPixels(size), 4)) {
-      throw std::runtime_error("cannot write " + folder + "/korvell.png");
-    }
+    WritePngFile(folder + "/korvell.png", size, size, IconPixels(size), 4);
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
+#include "tools/file_writer.h"
 
 namespace {
 
@@ -46,6 +48,20 @@ TEST(AssetTool, AFullDiskLeavesNoShortFileAndSaysWhichFileAndWhy) {
     EXPECT_EQ(fs::file_size(e.path()), fs::file_size(whole.Path() / name)) << name;
   }
   EXPECT_FALSE(fs::exists(limited.Path() / "plcard1.scr"));
+}
+
+// A picture libpng refuses (here one of no pixels) must not pass as written: no file, and why.
+TEST(AssetTool, APictureThatCannotBeEncodedIsAFailureAndLeavesNoFile) {
+  TempFolder scratch;
+  const std::string path = scratch / "none.png";
+  try {
+    assets::WritePngFile(path, 0, 0, {});
+    ADD_FAILURE() << "an empty picture was written as " << path;
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot write " + path + ": the picture cannot be encoded as PNG");
+  }
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace
