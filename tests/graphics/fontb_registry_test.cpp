@@ -11,15 +11,6 @@ namespace {
 using namespace testing_support;
 using fontb::toolbox;
 
-std::string Trim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-template <std::size_t N>
-std::string Trim(const std::array<char, N>& field) {
-  return Trim(std::string_view(field.data(), N));
-}
-
 FixtureFontDesign Face(const std::string& name, uint16_t height) {
   FixtureFontDesign design;
   design.face = name;

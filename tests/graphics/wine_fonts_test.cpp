@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/fontb.h"
+#include "graphics/fontb_internal.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "tests/support/font_fixtures.h"
@@ -22,6 +23,8 @@ namespace {
 
 using namespace testing_support;
 using fontb::toolbox;
+using fontb::internal::HeaderWord;
+namespace field = fontb::internal::field;
 
 const fs::path kWineFonts = "/usr/share/wine/fonts";
 
@@ -33,15 +36,6 @@ std::vector<std::string> WineLibraries() {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string Trim(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-uint16_t HeaderWordOf(const fontb::FontEntry& e, int at) {
-  return static_cast<uint16_t>(e.header[at] | e.header[at + 1] << 8);
 }
 
 class WineFonts : public FontToolboxTest {
@@ -94,15 +88,15 @@ TEST_F(WineFonts, EveryFontReadsAndDrawsAsFreeTypeReadsIt) {
       fontb::FontDetails d;
       fontb::QueryCurrentFont(d);
       const fontb::FontEntry& entry = toolbox.LoadedFonts[static_cast<std::size_t>(k - 1)];
-      EXPECT_EQ(Trim({d.faceName.data(), d.faceName.size()}), face->family_name);
+      EXPECT_EQ(Trim(d.faceName), face->family_name);
       EXPECT_EQ(d.pointSize, h.nominal_point_size);
       EXPECT_EQ(d.pixelHeight, h.pixel_height);
       EXPECT_EQ(d.pixelWidth, h.pixel_width);
       EXPECT_EQ(d.ascent, h.ascent);
       EXPECT_EQ(d.averageWidth, h.avg_width);
       EXPECT_EQ(d.maximumWidth, h.max_width);
-      EXPECT_EQ(HeaderWordOf(entry, 70), h.vertical_resolution);
-      EXPECT_EQ(HeaderWordOf(entry, 72), h.horizontal_resolution);
+      EXPECT_EQ(HeaderWord(entry, field::kVerticalResolution), h.vertical_resolution);
+      EXPECT_EQ(HeaderWord(entry, field::kHorizontalResolution), h.horizontal_resolution);
       ASSERT_EQ(FT_Select_Size(face, 0), 0);
       int unlike = 0;
       for (int code = h.first_char; code <= h.last_char; ++code) {
@@ -157,7 +151,7 @@ TEST_F(WineFonts, MsSansSerifMeasuresAndDrawsAText) {
   ASSERT_GT(fontb::LoadFontsBySpec("N1"), 0);
   fontb::FontDetails d;
   fontb::QueryCurrentFont(d);
-  EXPECT_EQ(Trim({d.faceName.data(), d.faceName.size()}), "MS Sans Serif");
+  EXPECT_EQ(Trim(d.faceName), "MS Sans Serif");
   const int32_t width = fontb::MeasureFontText("ABC");
   EXPECT_GT(width, 10);
   EXPECT_LT(width, 40);

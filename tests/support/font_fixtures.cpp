@@ -70,6 +70,11 @@ void PutLong(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
   PutWord(bytes, at + 2, static_cast<uint16_t>(value >> 16));
 }
 
+std::string Trim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
 int CountLit() {
   const auto& p = platform::display::state.pixels;
   return static_cast<int>(std::count_if(p.begin(), p.end(), [](uint8_t v) { return v != 0; }));

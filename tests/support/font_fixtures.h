@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -38,6 +40,13 @@ std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontDesign>& fonts)
 std::size_t ResourceStart(const std::vector<uint8_t>& library, std::size_t k);
 void PutWord(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value);
 void PutLong(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value);
+
+// A name field of the toolbox's queries without the spaces that pad it.
+std::string Trim(std::string_view s);
+template <std::size_t N>
+std::string Trim(const std::array<char, N>& field) {
+  return Trim(std::string_view(field.data(), N));
+}
 
 // The number of set pixels of the screen; and of the screen outside a box (inclusive corners).
 int CountLit();
