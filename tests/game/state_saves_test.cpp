@@ -25,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Money;
+using testing_support::Failure;
+using testing_support::FailureOf;
 using testing_support::ReadFileBytes;
 using testing_support::TempFolder;
 using testing_support::WriteFileBytes;
@@ -156,13 +158,9 @@ TEST_F(StateSaves, AFailingChangeLeavesTheOldFileWholeAndSaysWhy) {
         SCOPED_TRACE("error " + std::to_string(fault.error) + " at change " + std::to_string(k));
         WriteFileBytes(State(), old_);
         platform::FailFileChangeForTesting(k, fault.error);
-        try {
-          save.run();
-          ADD_FAILURE() << "the save went on";
-        } catch (const platform::PlatformError& e) {
-          EXPECT_EQ(e.Number(), fault.number);
-          EXPECT_EQ(e.FileName(), "jackpot.odf");
-        }
+        const Failure f = FailureOf(save.run);
+        EXPECT_EQ(f.number, fault.number);  // 0: the save went on
+        EXPECT_EQ(f.fileName, "jackpot.odf");
         platform::CloseAllFiles();
         const auto after = ReadFileBytes(State());
         // Only the folder's sync comes after the new file is in place.
@@ -196,12 +194,7 @@ TEST_F(StateSaves, AWriteProtectedFolderKeepsTheOldFile) {
   }
   for (const Save& save : Saves()) {
     SCOPED_TRACE(save.name);
-    try {
-      save.run();
-      ADD_FAILURE() << "the save went on";
-    } catch (const platform::PlatformError& e) {
-      EXPECT_STREQ(e.what(), "Permission denied: jackpot.odf");
-    }
+    EXPECT_EQ(FailureOf(save.run).message, "Permission denied: jackpot.odf");
     platform::CloseAllFiles();
     EXPECT_EQ(ReadFileBytes(State()), old_);
   }

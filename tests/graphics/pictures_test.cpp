@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,14 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/platform_errors.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using platform::PixelAt;
+using testing_support::Failure;
+using testing_support::FailureOf;
 using testing_support::PatternPicture;
 using testing_support::PictureDesign;
 using testing_support::TempFolder;
@@ -49,20 +51,6 @@ class PictureTest : public ::testing::Test {
 
   TempFolder folder_;
 };
-
-// The error a call ends the run with: its number and message, or 0 and "" when it returns.
-struct Failure {
-  int number = 0;
-  std::string message;
-};
-Failure FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const platform::PlatformError& e) {
-    return Failure{e.Number(), e.what()};
-  }
-  return {};
-}
 
 // ---- BUPDN13 ----
 

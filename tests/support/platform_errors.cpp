@@ -4,13 +4,13 @@
 
 namespace testing_support {
 
-int ErrorNumberOf(const std::function<void()>& f) {
+Failure FailureOf(const std::function<void()>& call) {
   try {
-    f();
+    call();
   } catch (const platform::PlatformError& e) {
-    return e.Number();
+    return Failure{e.Number(), e.what(), e.FileName()};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace testing_support
