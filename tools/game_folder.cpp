@@ -67,12 +67,7 @@ void PrepareGameFolder(const std::string& dir) {
     } else if (!names.contains(kFontLicenceName)) {
       WriteFontLicence(dir);
     }
-    if (!names.contains(Lower(korvell::kStateFileName))) {
-      WriteFirstInstallState(dir);
-      if (!FileNames(dir).contains(Lower(korvell::kStateFileName))) {
-        throw std::runtime_error("cannot write " + dir + "/" + korvell::kStateFileName);
-      }
-    }
+    if (!names.contains(Lower(korvell::kStateFileName))) WriteFirstInstallState(dir);
   } catch (const std::filesystem::filesystem_error& e) {
     throw std::runtime_error("The game folder " + dir +
                              " cannot be made or read: " + e.code().message());
