@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/script.h"
 #include "tools/asset_makers.h"
 
 namespace {
@@ -53,7 +54,7 @@ class CountingBackend final : public platform::Backend {
   void (*atFirstPoll_)();
 };
 
-void Run(CountingBackend& backend) {
+void Run(platform::Backend& backend) {
   platform::UseBackend(backend);
   platform::SetGameFolder(GameFolder());
   if (korvell::RunKorvell([](const char* message) { std::fprintf(stderr, "%s\n", message); }) !=
@@ -107,28 +108,15 @@ BENCHMARK(BM_AutomaticPlaysWithTheSoundOff)->Unit(benchmark::kMillisecond);
 void BM_HeadlessAutomaticPlays(benchmark::State& state) {
   const bool soundOn = state.range(0) != 0;
   constexpr int kPlays = 1000;
-  using platform::ScriptCommand;
-  std::vector<ScriptCommand> script;
-  auto key = [&](const char* k) {
-    ScriptCommand c{};
-    c.kind = ScriptCommand::Kind::Key;
-    c.key = k;
-    script.push_back(c);
-  };
-  if (!soundOn) key("s");
-  key("a");
-  ScriptCommand pass{};
-  pass.kind = ScriptCommand::Kind::Pass;
-  pass.passes = kPlays + (soundOn ? 1 : 2);  // a pass for each key read, then one play a pass
-  script.push_back(pass);
+  // A pass for each key read, then one play a pass.
+  const std::string text = std::string(soundOn ? "" : "key s\n") + "key a\npass " +
+                           std::to_string(kPlays + (soundOn ? 1 : 2)) + "\n";
+  std::vector<platform::ScriptCommand> script;
+  platform::ScriptError error;
+  if (!platform::ParseScript(text, script, error)) std::abort();
   for (auto _ : state) {
     platform::headless::HeadlessBackend backend(script, 100000, ".");
-    platform::UseBackend(backend);
-    platform::SetGameFolder(GameFolder());
-    if (korvell::RunKorvell([](const char* message) { std::fprintf(stderr, "%s\n", message); }) !=
-        0) {
-      std::abort();
-    }
+    Run(backend);
     if (soundOn && backend.Music().size() < kPlays) std::abort();
   }
   state.SetLabel(soundOn ? "sound on" : "sound off");
