@@ -7,36 +7,15 @@
 # Targets: first frame within 100 ms, a still screen at most 1% of one core, at most 40 MB
 # resident.
 set -euo pipefail
+. "$(dirname "$0")/window_bench_common.sh"
 
-if [ "${1:-}" != "--inside" ]; then
-  cd "$(dirname "$0")/.."
-  build="$(realpath "${1:-build/release}")"
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "desktop_bench: $tool is needed" >&2; exit 1; }
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$build"
-fi
-
-build="$2"
-korvell="$build/game/korvell"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 "$build/tools/korvell-assets" "$work/game" >/dev/null
-export SDL_AUDIODRIVER=dummy
 
 start_game() {
   "$korvell" --dir "$work/game" --report-first-frame 2>"$work/err" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^The Korvell Lottery$' | head -1)
+  find_window
 }
-
-stop_game() {
-  kill -TERM "$pid"
-  wait "$pid" || true
-}
-
-# Nanoseconds the process has run on a CPU.
-cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 
 still_cpu() {
   local what="$1" before after
@@ -52,8 +31,6 @@ still_cpu() {
 click_units() {
   xdotool mousemove --window "$window" --sync $(($1 * 2 + 1)) $(($2 * 48 / 10 + 2)) click "$3"
 }
-
-xdotool mousemove 1279 1023
 
 echo "== launch to first shown frame (10 launches)"
 for i in $(seq 10); do

@@ -7,49 +7,28 @@
 #
 # Targets: a still screen at most 1% of one core, a recording of an hour's play of reasonable size.
 set -euo pipefail
+. "$(dirname "$0")/window_bench_common.sh"
 
-if [ "${1:-}" != "--inside" ]; then
-  cd "$(dirname "$0")/.."
-  build="$(realpath "${1:-build/release}")"
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "recording_bench: $tool is needed" >&2; exit 1; }
-  done
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" --inside "$build" "${2:-60}"
-fi
-
-build="$2"
-seconds="$3"
-korvell="$build/game/korvell"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+seconds="${3:-60}"
 "$build/tools/korvell-assets" "$work/start" >/dev/null
-export SDL_AUDIODRIVER=dummy
 
 start_game() {
   rm -rf "$work/game"
   cp -r "$work/start" "$work/game"
   "$korvell" --dir "$work/game" --record "$work/recording.txt" 2>"$work/err" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^The Korvell Lottery$' | head -1)
+  find_window
   sleep 1
 }
 
-stop_game() {
-  kill -TERM "$pid"
-  wait "$pid" || true
-}
-
-cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 size() { stat -c %s "$work/recording.txt"; }
 # Plays recorded: each reads the clock on one line.
 plays() { grep -c '^reads ' "$work/recording.txt" || true; }
 
 key() {
   xdotool mousemove --window "$window" --sync 640 480 key "$1"
-  xdotool mousemove --sync 1279 1023
+  park_pointer --sync
 }
-
-xdotool mousemove 1279 1023
 
 echo "== still main screen while recording"
 start_game
