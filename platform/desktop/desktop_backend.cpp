@@ -51,13 +51,7 @@ PacingState state;
 
 // Input waits here for the program's next poll, so that the program reads it at polls only, as
 // a script gives it: what arrives during a tune or an animation counts at the poll after it.
-struct PendingInput {
-  enum class Kind { Move, Down, Up, Key } kind;
-  Point at{};
-  Button button = Button::Left;
-  std::string key;
-};
-std::vector<PendingInput> pending;
+std::vector<ScriptCommand> pending;
 
 // A replay: the recording's input and clock instead of the mouse, the keys and the machine's.
 struct ReplayState {
@@ -99,42 +93,28 @@ Button ButtonOf(uint8_t sdlButton, bool& known) {
   return sdlButton == SDL_BUTTON_RIGHT ? Button::Right : Button::Left;
 }
 
+// Queues input of the kind for the next poll; the caller fills in the rest.
+ScriptCommand& QueueInput(ScriptCommand::Kind kind) {
+  ScriptCommand& c = pending.emplace_back();
+  c.kind = kind;
+  return c;
+}
+
 // The arrow follows the mouse at once; the program reads the place at its next poll.
 void MovePointer(int x, int y) {
   const Point units = MouseAt(x, y);
   const PointerState& p = input::pointer;
   PlaceArrow(Point{std::clamp(units.x, p.xmin, p.xmax), std::clamp(units.y, p.ymin, p.ymax)});
-  pending.push_back(PendingInput{PendingInput::Kind::Move, units, Button::Left, {}});
+  ScriptCommand& move = QueueInput(ScriptCommand::Kind::Move);
+  move.hasPosition = true;
+  move.x = units.x;
+  move.y = units.y;
 }
 
-void QueueButton(PendingInput::Kind kind, uint8_t sdlButton) {
+void QueueButton(ScriptCommand::Kind kind, uint8_t sdlButton) {
   bool known = false;
   const Button b = ButtonOf(sdlButton, known);
-  if (known) pending.push_back(PendingInput{kind, {}, b, {}});
-}
-
-void QueueKey(std::string bytes) {
-  pending.push_back(PendingInput{PendingInput::Kind::Key, {}, Button::Left, std::move(bytes)});
-}
-
-void DeliverPendingInput() {
-  for (PendingInput& in : pending) {
-    switch (in.kind) {
-      case PendingInput::Kind::Move:
-        PointerMovedTo(in.at.x, in.at.y);
-        break;
-      case PendingInput::Kind::Down:
-        PointerButtonDown(in.button);
-        break;
-      case PendingInput::Kind::Up:
-        PointerButtonUp(in.button);
-        break;
-      case PendingInput::Kind::Key:
-        KeyTyped(std::move(in.key));
-        break;
-    }
-  }
-  pending.clear();
+  if (known) QueueInput(kind).button = b;
 }
 
 // A window manager can move and resize the window under a still mouse (full screen on or off), and
@@ -211,11 +191,11 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       MovePointer(e.button.x, e.button.y);  // the press lands where the mouse is
-      QueueButton(PendingInput::Kind::Down, e.button.button);
+      QueueButton(ScriptCommand::Kind::Down, e.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
       MovePointer(e.button.x, e.button.y);
-      QueueButton(PendingInput::Kind::Up, e.button.button);
+      QueueButton(ScriptCommand::Kind::Up, e.button.button);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = e.key.keysym.sym;
@@ -225,11 +205,13 @@ void HandleEvent(const SDL_Event& e) {
         break;
       }
       std::string bytes = KeyPressBytes(key, mod);
-      if (!bytes.empty()) QueueKey(std::move(bytes));
+      if (!bytes.empty()) QueueInput(ScriptCommand::Kind::Key).key = std::move(bytes);
       break;
     }
     case SDL_TEXTINPUT:
-      for (std::string& key : TypedKeys(e.text.text)) QueueKey(std::move(key));
+      for (std::string& key : TypedKeys(e.text.text)) {
+        QueueInput(ScriptCommand::Kind::Key).key = std::move(key);
+      }
       break;
     default:
       break;
@@ -411,7 +393,8 @@ void DesktopBackend::Poll() {
   }
   PresentAtNextRefresh();
   ShownAtPoll();
-  DeliverPendingInput();
+  for (const ScriptCommand& c : pending) DeliverInputCommand(c);
+  pending.clear();
   if (state.closeRequested || signalled != 0) {
     state.closeRequested = false;
     signalled = 0;

@@ -7,13 +7,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/program.h"
 #include "platform/screenshot.h"
+#include "platform/script_runner.h"
 #include "platform/sound.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
@@ -49,7 +51,7 @@ struct PageState {
   double pixelRatio = 1;
   // Input waits for the program's next poll, which delivers it: the program reads input at
   // polls only, as a script gives it.
-  std::vector<std::function<void()>> input;
+  std::vector<ScriptCommand> input;
   uint64_t shownChanges = ~0ull;  // the display's change count on the canvas
   uint64_t polledChanges = 0;
   uint64_t framedChanges = 0;
@@ -110,9 +112,12 @@ void PlaceCanvas() {
   korvell_place_canvas(size.width, size.height);
 }
 
-void Arrived(std::function<void()> delivery) {
-  page.input.push_back(std::move(delivery));
+// Input of the kind has arrived, for the next poll; the caller fills in the rest.
+ScriptCommand& Arrived(ScriptCommand::Kind kind) {
+  ScriptCommand& c = page.input.emplace_back();
+  c.kind = kind;
   korvell_news();
+  return c;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
@@ -129,7 +134,10 @@ void MovePointer(const EmscriptenMouseEvent& e) {
   const desktop::Point units =
       PointerUnitsOnCanvas(static_cast<double>(e.targetX), static_cast<double>(e.targetY),
                            page.multiple, page.pixelRatio, page.shape);
-  Arrived([units] { PointerMovedTo(units.x, units.y); });
+  ScriptCommand& move = Arrived(ScriptCommand::Kind::Move);
+  move.hasPosition = true;
+  move.x = units.x;
+  move.y = units.y;
 }
 
 bool ButtonOf(unsigned short button, Button& b) {
@@ -146,13 +154,13 @@ EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
   MovePointer(*e);  // the press lands where the mouse is
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived([b] { PointerButtonDown(b); });
+  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Down).button = b;
   return EM_TRUE;
 }
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived([b] { PointerButtonUp(b); });
+  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Up).button = b;
   return EM_FALSE;
 }
 
@@ -164,7 +172,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   }
   std::string bytes = KeyBytes(e->key, held);
   if (bytes.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
-  Arrived([bytes = std::move(bytes)]() mutable { KeyTyped(std::move(bytes)); });
+  Arrived(ScriptCommand::Kind::Key).key = std::move(bytes);
   return EM_TRUE;
 }
 
@@ -195,9 +203,9 @@ void WebBackend::Poll() {
   }
   ShowIfChanged();
   page.polledChanges = display::state.changes;
-  std::vector<std::function<void()>> arrived;
+  std::vector<ScriptCommand> arrived;
   arrived.swap(page.input);
-  for (auto& deliver : arrived) deliver();
+  for (const ScriptCommand& c : arrived) DeliverInputCommand(c);
   // Leaving the page closes the game as closing the window does.
   if (korvell_leaving() != 0) CloseRequested();
 }
