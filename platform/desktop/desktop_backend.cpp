@@ -155,37 +155,44 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
-// In a replay the mouse and the keys only stop it.
-void HandleReplayEvent(const SDL_Event& e) {
-  const bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
-  const bool fullScreen = e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
-                          IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod);
-  if (escape) replay.stop = true;
-  if (fullScreen) ToggleFullScreen();
-  if (e.type == SDL_MOUSEMOTION) MouseAt(e.motion.x, e.motion.y);
-  if (e.type == SDL_QUIT) state.closeRequested = true;
-  if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
-}
-
-void HandleEvent(const SDL_Event& e) {
-  if (replay.script) {
-    HandleReplayEvent(e);
-    return;
-  }
+// The window's own events, alike in a play and in a replay; tells whether the event was one.
+bool HandleWindowLevelEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       state.closeRequested = true;
-      break;
+      return true;
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e.window);
-      break;
+      return true;
     case SDL_SYSWMEVENT:
       // Destroyed from outside: leave as closing the window does.
       if (X11WindowDestroyed(e)) {
         WindowGone();
         state.closeRequested = true;
       }
-      break;
+      return true;
+    case SDL_KEYDOWN:
+      if (!IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod)) return false;
+      if (e.key.repeat == 0) ToggleFullScreen();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// In a replay the mouse and the keys only stop it.
+void HandleReplayEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) replay.stop = true;
+  if (e.type == SDL_MOUSEMOTION) MouseAt(e.motion.x, e.motion.y);
+}
+
+void HandleEvent(const SDL_Event& e) {
+  if (HandleWindowLevelEvent(e)) return;
+  if (replay.script) {
+    HandleReplayEvent(e);
+    return;
+  }
+  switch (e.type) {
     case SDL_MOUSEMOTION:
       MovePointer(e.motion.x, e.motion.y);
       break;
@@ -198,13 +205,7 @@ void HandleEvent(const SDL_Event& e) {
       QueueButton(ScriptCommand::Kind::Up, e.button.button);
       break;
     case SDL_KEYDOWN: {
-      const SDL_Keycode key = e.key.keysym.sym;
-      const uint16_t mod = e.key.keysym.mod;
-      if (IsFullScreenKey(key, mod)) {
-        if (e.key.repeat == 0) ToggleFullScreen();
-        break;
-      }
-      std::string bytes = KeyPressBytes(key, mod);
+      std::string bytes = KeyPressBytes(e.key.keysym.sym, e.key.keysym.mod);
       if (!bytes.empty()) QueueInput(ScriptCommand::Kind::Key).key = std::move(bytes);
       break;
     }

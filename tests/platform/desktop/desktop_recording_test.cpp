@@ -290,7 +290,7 @@ TEST_F(WindowReplay, PlaysAtTheRecordedPaceOnACopyShowingTheRecordedScreensAndTo
 
 class ReplayStopped : public WindowReplay, public testing::WithParamInterface<const char*> {};
 
-TEST_P(ReplayStopped, ByEscapeOrClosingTheWindowSavingNothing) {
+TEST_P(ReplayStopped, ByEscapeOrClosingOrDestroyingTheWindowSavingNothing) {
   // Ten minutes of waiting, then a play and the first lamp.
   const std::string recording =
       Record("pass 3\nwait 600\nclick left 620 10\npass 3\nclick left 548 10\n");
@@ -304,18 +304,22 @@ TEST_P(ReplayStopped, ByEscapeOrClosingTheWindowSavingNothing) {
       },
       30s))
       << GameErrors();
-  if (std::string(GetParam()) == "Escape") {
+  const std::string way = GetParam();
+  if (way == "Escape") {
     MoveTo(320, 100);  // keys go to the window under the pointer
     Xdotool({"key", "Escape"});
-  } else {
+  } else if (way == "CloseWindow") {
     CloseWindow(window_);
+  } else if (way == "DestroyWindow") {  // by another program
+    Xdotool({"windowclose", std::to_string(window_)});
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
   EXPECT_TRUE(fs::is_empty(temp_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ReplayStopped, testing::Values("Escape", "CloseWindow"),
+INSTANTIATE_TEST_SUITE_P(Ways, ReplayStopped,
+                         testing::Values("Escape", "CloseWindow", "DestroyWindow"),
                          [](const testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });
