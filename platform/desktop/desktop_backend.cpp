@@ -292,6 +292,11 @@ bool ReplayStopped() {
   return replay.stop || state.closeRequested || signalled != 0;
 }
 
+// Keeps the window alive until the time, or until the replay is stopped.
+void ReplayWaitUntil(Clock::time_point due) {
+  while (!ReplayStopped() && Clock::now() < due) WaitUntil(std::min(due, Clock::now() + kIdleWake));
+}
+
 // Waits, showing the window, until the replay has come as far as the recording had at the
 // clock value; a replay running late goes straight on.
 void WaitForRecordedTime(int64_t centiseconds) {
@@ -303,8 +308,7 @@ void WaitForRecordedTime(int64_t centiseconds) {
   }
   const auto since =
       std::chrono::milliseconds((centiseconds - replay.firstClock + kDay) % kDay * 10);
-  const Clock::time_point due = replay.started + since;
-  while (!ReplayStopped() && Clock::now() < due) WaitUntil(std::min(due, Clock::now() + kIdleWake));
+  ReplayWaitUntil(replay.started + since);
   replay.clock = centiseconds;
   replay.clockSet = Clock::now();
 }
@@ -330,10 +334,7 @@ void ReplayPoll() {
   for (const ScriptCommand& c : commands) {
     if (DeliverInputCommand(c)) continue;
     if (c.kind == ScriptCommand::Kind::Wait) {
-      const Clock::time_point until = Clock::now() + std::chrono::milliseconds(c.centiseconds * 10);
-      while (!ReplayStopped() && Clock::now() < until) {
-        WaitUntil(std::min(until, Clock::now() + kIdleWake));
-      }
+      ReplayWaitUntil(Clock::now() + std::chrono::milliseconds(c.centiseconds * 10));
       replay.clock += c.centiseconds;
       replay.clockSet = Clock::now();
     }
@@ -428,11 +429,9 @@ DesktopBackend::DesktopBackend() {
   pending.clear();
 }
 
-DesktopBackend::DesktopBackend(std::string recording) {
-  replay = ReplayState{};
+DesktopBackend::DesktopBackend(std::string recording) : DesktopBackend() {
   replay.script = std::make_unique<ScriptRunner>();
   replay.script->ContinueWithScriptText(std::move(recording));
-  pending.clear();
   ShowArrowWithoutMouse();
 }
 
