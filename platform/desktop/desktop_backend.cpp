@@ -19,7 +19,7 @@
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/key_translation.h"
-#include "platform/desktop/x11_errors.h"
+#include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
-#include "platform/desktop/x11_errors.h"
-#include "platform/desktop/x11_pointer.h"
+#include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -274,7 +273,7 @@ bool MouseInWindow(int& x, int& y) {
   if (state.window == nullptr || state.gone) return false;
   int w = 0, h = 0;
   SDL_GetWindowSize(state.window, &w, &h);
-  if (!X11MouseInWindowPixels(state.window, x, y)) {
+  if (!X11MouseInWindowPixels(x, y)) {
     int mouseX = 0, mouseY = 0, left = 0, top = 0;
     SDL_GetGlobalMouseState(&mouseX, &mouseY);
     SDL_GetWindowPosition(state.window, &left, &top);
