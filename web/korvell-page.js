@@ -34,9 +34,8 @@
     leaving: false,
     resumeWait: null,
     resumeOnNews: false,
-    // A still screen's waits for input, and the input events given to the game (counts that
-    // tell a test when the game has done all that its input asked).
-    stillWaits: 0,
+    // Whether the game waits on a still screen, the input events given to it, and how many it had
+    // as that wait began (they tell a test when the game has done all that its input asked).
     waitingStill: false,
     inputs: 0,
     stillInputs: 0,
@@ -47,7 +46,6 @@
     audio: null,
     audioGain: null,
     audioEnd: 0,
-    onFirstFrame: function () {},
   };
   page.image = page.context.createImageData(320, 200);
   window.korvellPage = page;

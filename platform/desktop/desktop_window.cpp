@@ -158,10 +158,8 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
 }  // namespace
 
 bool OpenWindow(PixelShape shape, std::string& why) {
-  const bool arrowWithoutMouse = state.arrowWithoutMouse;
   state = WindowState{};
   state.shape = shape;
-  state.arrowWithoutMouse = arrowWithoutMouse;
   state.arrow = Point{input::pointer.x, input::pointer.y};
   // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
   // graphics card, and starting one costs far more time and memory than the drawing.

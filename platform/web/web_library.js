@@ -15,10 +15,7 @@ mergeInto(LibraryManager.library, {
     // program resumes; one that need not wait wakes at once.
     return Asyncify.handleSleep(function (wakeUp) {
       if (page.leaving) return wakeUp(0);
-      if (ms < 0) {
-        page.stillWaits++;
-        page.stillInputs = page.inputs;
-      }
+      if (ms < 0) page.stillInputs = page.inputs;
       var done = false;
       var timer = null;
       function resume() {
@@ -52,10 +49,7 @@ mergeInto(LibraryManager.library, {
     var page = Module.korvellPage;
     page.image.data.set(HEAPU8.subarray(rgba, rgba + page.image.data.length));
     page.context.putImageData(page.image, 0, 0);
-    if (page.firstFrameMs === null) {
-      page.firstFrameMs = performance.now();
-      page.onFirstFrame();
-    }
+    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
   },
 
   // The canvas's size on the page in CSS pixels, and the arrow over it on or off.
