@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -87,10 +86,6 @@ inline int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout) {
     std::this_thread::sleep_for(20ms);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-inline std::string ReadText(const fs::path& file) {
-  return ReadFileText(file);
 }
 
 inline bool WaitUntil(const std::function<bool()>& condition,
@@ -207,7 +202,7 @@ class DesktopWindow : public testing::Test {
     for (const auto& a : args) command += " '" + a + "'";
     const std::string out = scratch_ / "xdotool.out";
     RunCommand({"/bin/sh", "-c", command + " >'" + out + "'"});
-    return ReadText(out);
+    return ReadFileText(out);
   }
 
   // The name of a top-level window, from _NET_WM_NAME or WM_NAME.
@@ -302,7 +297,7 @@ class DesktopWindow : public testing::Test {
                         scratch_ / "openbox.err");
     ASSERT_GT(managerPid_, 0);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(ready); }, 30s))
-        << ReadText(scratch_ / "openbox.err");
+        << ReadFileText(scratch_ / "openbox.err");
   }
 
   // The display's windows, for a failure's message.
@@ -310,7 +305,7 @@ class DesktopWindow : public testing::Test {
     const std::string out = scratch_ / "tree.out";
     RunCommand(
         {"/bin/sh", "-c", "xwininfo -root -tree -display " + display_ + " >'" + out + "' 2>&1"});
-    return ReadText(out);
+    return ReadFileText(out);
   }
 
   Size WindowSize() {
@@ -482,7 +477,7 @@ class DesktopWindow : public testing::Test {
     return ReadPng(scratch_.Path() / "shot.png");
   }
 
-  std::string GameErrors() { return ReadText(errors_); }
+  std::string GameErrors() { return ReadFileText(errors_); }
   fs::path StateFile() const { return game_.Path() / "jackpot.odf"; }
 
   TempFolder game_, scratch_;

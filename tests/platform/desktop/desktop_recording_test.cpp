@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ class WindowRecording : public DesktopWindow {
 
   // The recording as far as the game has written it, in whole lines.
   std::string RecordedSoFar() {
-    const std::string text = ReadText(recording_);
+    const std::string text = ReadFileText(recording_);
     return text.substr(0, text.rfind('\n') + 1);
   }
 
@@ -208,14 +209,14 @@ TEST_P(RecordedInTheWindow, ReplaysHeadlessToTheSameScreensAndFiles) {
   }
   EXPECT_EQ(coloursSaved, 1);
 
-  const std::string recording = ReadText(recording_);
+  const std::string recording = ReadFileText(recording_);
   const std::string replayScreens = scratch_ / "replay.screens";
   const auto r = Replay(recording, replayed_, {"--screens", replayScreens});
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
   EXPECT_EQ(r.standardError, "");
   EXPECT_EQ(FolderDifferences(game_.Path(), replayed_.Path()), "");
   // The screen shown at every poll, and so the last one, is the replay's.
-  const std::string window = ReadText(windowScreens_), replayed = ReadText(replayScreens);
+  const std::string window = ReadFileText(windowScreens_), replayed = ReadFileText(replayScreens);
   ASSERT_GT(window.size(), 100u);
   EXPECT_EQ(window.substr(window.rfind('\n', window.size() - 2) + 1),
             replayed.substr(replayed.rfind('\n', replayed.size() - 2) + 1));
@@ -273,7 +274,7 @@ TEST_F(WindowReplay, PlaysAtTheRecordedPaceOnACopyShowingTheRecordedScreensAndTo
   const std::string recording = Record(
       "click left 20 8\npass\nwait 1.5\nclick left 620 10\npass 3\nclick left 583 8\npass 2\n"
       "key esc\npass 2\nwait 0.5\nclick left 548 10\n");
-  const double span = RecordedSpan(ReadText(recording));
+  const double span = RecordedSpan(ReadFileText(recording));
   ASSERT_GT(span, 4.0);
   const auto started = std::chrono::steady_clock::now();
   StartReplay(recording);
@@ -282,7 +283,7 @@ TEST_F(WindowReplay, PlaysAtTheRecordedPaceOnACopyShowingTheRecordedScreensAndTo
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_GE(took, span) << "a replay never runs ahead of the recording";
   EXPECT_EQ(GameErrors(), "");
-  EXPECT_EQ(ReadText(windowScreens_), ReadText(recordedScreens_));
+  EXPECT_EQ(ReadFileText(windowScreens_), ReadFileText(recordedScreens_));
   // The replay saved the play on its copy, which is gone; the player's folder is as it was.
   EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
   EXPECT_TRUE(fs::is_empty(temp_));
