@@ -19,12 +19,8 @@ namespace {
 std::atomic<Window> watched = 0;
 std::atomic<bool> watchedGone = false;
 
-// The watched window for the game's own requests, while it lasts.
-struct OwnWindow {
-  Display* display = nullptr;
-  Window window = 0;
-};
-OwnWindow own;
+// The connection for the game's own requests on the watched window, while the window lasts.
+Display* ownDisplay = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (watchedGone && error->resourceid == watched) return 0;
@@ -45,12 +41,12 @@ void SurviveX11Errors() {
 void WatchX11Window(SDL_Window* window) {
   watched = 0;
   watchedGone = false;
-  own = OwnWindow{};
+  ownDisplay = nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   watched = info.info.x11.window;
-  own = OwnWindow{info.info.x11.display, info.info.x11.window};
+  ownDisplay = info.info.x11.display;
   // The window receives its own DestroyNotify (SDL selects structure events), but SDL passes it on
   // only as a window-system event.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -63,21 +59,21 @@ bool X11WindowDestroyed(const SDL_Event& event) {
   const XEvent& x = m->msg.x11.event;
   if (x.type != DestroyNotify || x.xdestroywindow.window != watched) return false;
   watchedGone = true;
-  own = OwnWindow{};
+  ownDisplay = nullptr;
   return true;
 }
 
 void X11WindowGoing() {
   watchedGone = true;
-  own = OwnWindow{};
+  ownDisplay = nullptr;
 }
 
 bool X11MouseInWindowPixels(int& x, int& y) {
-  if (own.display == nullptr) return false;
+  if (ownDisplay == nullptr) return false;
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0;
   unsigned int buttons = 0;
-  return XQueryPointer(own.display, own.window, &root, &child, &rootX, &rootY, &x, &y, &buttons) ==
+  return XQueryPointer(ownDisplay, watched, &root, &child, &rootX, &rootY, &x, &y, &buttons) ==
          True;
 }
 
