@@ -10,6 +10,7 @@
 
 #include "colour/colour_mixing.h"
 #include "game/load_and_save.h"
+#include "game/record_failures.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"
@@ -191,9 +192,13 @@ int KnobCoordinate(Money m) {
 
 void DrawSliderAt(const ComponentRow& row, Money value) {
   Button(kRaised, row.track);
-  const int left = KnobCoordinate(Dollars(kKnobLeftAtZero) + value);
-  const int right = KnobCoordinate(Dollars(kKnobLeftAtZero + 2 * kKnobHalfWidth) + value);
-  Button(kRaised, Box{left, row.track.y1, right, row.track.y2});
+  // Only a level loaded from the file, not yet clamped by a mix, can be that far out; the plus
+  // and minus steps never meet one, since the selection that loads it draws its knob first.
+  const Box knob = korvell::FromRecord(ComponentRecord(row.component), [&] {
+    return Box{KnobCoordinate(Dollars(kKnobLeftAtZero) + value), row.track.y1,
+               KnobCoordinate(Dollars(kKnobLeftAtZero + 2 * kKnobHalfWidth) + value), row.track.y2};
+  });
+  Button(kRaised, knob);
 }
 
 void DrawSliders() {

@@ -48,6 +48,14 @@ void ApplyMix() {
   platform::SetPaletteEntry(mixing.SelectedAttribute.ToLong(), mixing.MixColour.ToLong());
 }
 
+int ComponentRecord(Money MixingState::*component) {
+  namespace record = korvell::record;
+  const int at = SelectedPosition();
+  if (component == &MixingState::MixRed) return record::Red(at);
+  if (component == &MixingState::MixGreen) return record::Green(at);
+  return record::Blue(at);
+}
+
 void SaveColourEntry() {
   namespace record = korvell::record;
   const int at = SelectedPosition();

@@ -28,4 +28,8 @@ void ApplyMix();
 // and no other record.
 void SaveColourEntry();
 
+// The state file's record that holds a component (MixRed, MixGreen or MixBlue) of
+// SelectedAttribute, for failures that its stored value causes.
+int ComponentRecord(Money MixingState::*component);
+
 }  // namespace hvnclr13

@@ -1,6 +1,8 @@
 // BetUp, BetDown and ResetBankroll.
 #include "game/game_state.h"
 #include "game/korvell.h"
+#include "game/record_failures.h"
+#include "game/state_file.h"
 #include "graphics/pictures.h"
 #include "platform/input.h"
 #include "platform/sound.h"
@@ -32,14 +34,16 @@ void ShowBet(int x, int y, const char* pressed, const char* released) {
 
 void BetUp() {
   platform::PointerHide();
-  game.BetPerCard += Cents(25);
+  // Only a bet stored near an end of the range overflows here: the buttons keep their own bets
+  // within 0.25–1.00.
+  game.BetPerCard = FromRecord(record::BetPerCard, [] { return game.BetPerCard + Cents(25); });
   if (game.BetPerCard > Dollars(1)) game.BetPerCard = Dollars(1);
   ShowBet(1, 1, "updown.but", "upup.but");
 }
 
 void BetDown() {
   platform::PointerHide();
-  game.BetPerCard -= Cents(25);
+  game.BetPerCard = FromRecord(record::BetPerCard, [] { return game.BetPerCard - Cents(25); });
   if (game.BetPerCard < Cents(25)) game.BetPerCard = Cents(25);
   ShowBet(1, 17, "downdown.but", "downup.but");
 }
@@ -48,6 +52,7 @@ void ResetBankroll() {
   ShowMessage("Bankroll Reset !");
   EraseBankroll();
   game.Bankroll = Dollars(500);
+  game.BankrollRecord = 0;
   ShowBankroll();
 }
 

@@ -24,6 +24,10 @@ struct GameState {
   Money BetPerCard;
   Money Jackpot;
   Money Bankroll;
+  // The record whose stored value the bankroll's size comes from, so that an overflow names it:
+  // the bankroll's own as loaded, none (0) after a reset, the bet's or the jackpot's once a
+  // charge or a win larger than the bankroll has come into it.
+  int BankrollRecord = 0;
   int16_t SoundOn = -1;
   float AutoPlay = 0;
   float WinFlashStep = 0;

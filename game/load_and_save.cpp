@@ -1,6 +1,7 @@
 #include "game/load_and_save.h"
 
 #include "game/game_state.h"
+#include "game/record_failures.h"
 #include "game/state_file.h"
 #include "platform/display.h"
 #include "platform/error.h"
@@ -13,13 +14,14 @@ namespace korvell {
 void LoadPalette() {
   OpenStateForReading();
   for (std::size_t i = 0; i < EditableAttributes.size(); ++i) {
-    const Money colour = ReadMoneyRecord(record::Colour(static_cast<int>(i)));
+    const int colourRecord = record::Colour(static_cast<int>(i));
+    const Money colour = ReadMoneyRecord(colourRecord);
     try {
       platform::SetPaletteEntry(EditableAttributes[i], colour.ToLong());
     } catch (const platform::PlatformError& e) {
-      // A stored colour the display cannot take: the file is what is wrong.
+      // A stored colour the display cannot take fails at every start: only the file can mend it.
       if (!e.FileName().empty()) throw;
-      platform::Fail(e.Number(), kStateFileName);
+      RefuseRecord(colourRecord, e.Number(), e.what());
     }
   }
   CloseState();
@@ -29,6 +31,7 @@ void LoadState() {
   OpenStateForReading();
   game.Jackpot = ReadMoneyRecord(record::Jackpot);
   game.Bankroll = ReadMoneyRecord(record::Bankroll);
+  game.BankrollRecord = record::Bankroll;
   game.BetPerCard = ReadMoneyRecord(record::BetPerCard);
   for (int k = 1; k <= 4; ++k) game.CardOn[k] = ReadSingleRecord(record::CardOn(k));
   CloseState();

@@ -3,6 +3,8 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
+#include "game/record_failures.h"
+#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/backend.h"
@@ -30,6 +32,12 @@ constexpr const char* kDrawNote[7] = {"", "O2 c", "O2 d", "O2 e", "O2 f", "O2 g"
 
 constexpr int kBallY = 10;
 
+void ChangeBankroll(MoneyFrom (*operation)(MoneyFrom, MoneyFrom), MoneyFrom change) {
+  const MoneyFrom result = operation(MoneyFrom{game.Bankroll, game.BankrollRecord}, change);
+  game.Bankroll = result.value;
+  game.BankrollRecord = result.record;
+}
+
 }  // namespace
 
 void PlaySequence() {
@@ -45,7 +53,9 @@ void PlaySequence() {
   for (int k = 1; k <= 4; ++k) {
     if (game.CardOn[k] == kOn) game.CardsInPlay += Money::FromWhole(1);
   }
-  game.Bankroll -= game.BetPerCard * game.CardsInPlay;
+  const Money cost =
+      FromRecord(record::BetPerCard, [] { return game.BetPerCard * game.CardsInPlay; });
+  ChangeBankroll(Difference, MoneyFrom{cost, record::BetPerCard});
   ShowBankroll();
   game.CardsInPlay = Money{};
 
@@ -86,7 +96,9 @@ void PlaySequence() {
   }
 
   EraseBankroll();
-  game.Bankroll += Money::FromSingle(game.TotalWin);
+  // Only the jackpot makes a win of a size that can overflow.
+  const Money win = FromRecord(record::Jackpot, [] { return Money::FromSingle(game.TotalWin); });
+  ChangeBankroll(Sum, MoneyFrom{win, record::Jackpot});
   ShowBankroll();
 
   SettleJackpot();

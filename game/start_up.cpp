@@ -4,6 +4,8 @@
 #include "game/game_state.h"
 #include "game/korvell.h"
 #include "game/load_and_save.h"
+#include "game/record_failures.h"
+#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"
@@ -50,8 +52,18 @@ void EraseBankroll() {
 }
 
 void DrawCardDigit(int card, int position) {
-  WP(DigitX(card, position), DigitY(card),
-     CardDigitPictureName(game.CardDigit[DigitIndex(card, position)]));
+  const int n = DigitIndex(card, position);
+  const float digit = game.CardDigit[n];
+  try {
+    WP(DigitX(card, position), DigitY(card), CardDigitPictureName(digit));
+  } catch (const platform::PlatformError& e) {
+    // A digit outside 0–9 comes from the file (the arrows step a stored value as it is, a quick
+    // pick draws 0–9): the failure names its record as well as its picture.
+    const bool gameDigit =
+        digit >= 0 && digit <= 9 && digit == static_cast<float>(static_cast<int>(digit));
+    if (!gameDigit) FailFromRecord(record::CardDigit(n), e);
+    throw;
+  }
 }
 
 void DrawCardDigits() {
@@ -68,6 +80,7 @@ void StartUp() {
   WP(0, 0, "upup.but");
   WP(0, 16, "downup.but");
   LoadState();
+  RefuseValuesThatCanOnlyFail();
   DrawCardDigits();
   ShowBankroll();
   for (int k = 1; k <= 4; ++k) DrawOnOffButton(k, game.CardOn[k] != kOff);

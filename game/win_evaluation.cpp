@@ -3,6 +3,8 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
+#include "game/record_failures.h"
+#include "game/state_file.h"
 
 namespace korvell {
 
@@ -41,7 +43,9 @@ void AddPrize(int card, const float (&prizes)[4]) {
   for (std::size_t column = 0; column < kBetLevels.size(); ++column) {
     if (game.BetPerCard != kBetLevels[column]) continue;
     if (prizes[column] == kJackpotPrize) {
-      game.CardWin[card] = (Money::FromSingle(game.CardWin[card]) + game.Jackpot).ToSingle();
+      game.CardWin[card] = FromRecord(record::Jackpot, [card] {
+        return (Money::FromSingle(game.CardWin[card]) + game.Jackpot).ToSingle();
+      });
     } else {
       game.CardWin[card] += prizes[column];
     }
@@ -83,8 +87,12 @@ void EvaluateWins() {
 }
 
 void SettleJackpot() {
-  if (Money::FromSingle(game.TotalWin) >= game.Jackpot) game.Jackpot = Dollars(1000);
-  game.Jackpot += Cents(1);
+  // The game grows the jackpot by a cent a play from 1000.00: only a stored jackpot far beyond
+  // that makes the total win or the jackpot itself overflow here.
+  FromRecord(record::Jackpot, [] {
+    if (Money::FromSingle(game.TotalWin) >= game.Jackpot) game.Jackpot = Dollars(1000);
+    game.Jackpot += Cents(1);
+  });
 }
 
 }  // namespace korvell

@@ -43,8 +43,15 @@ static std::string Describe(int number, std::string_view fileName) {
 PlatformError::PlatformError(int number, std::string_view fileName)
     : std::runtime_error(Describe(number, fileName)), number_(number), fileName_(fileName) {}
 
+PlatformError::PlatformError(int number, std::string_view fileName, const std::string& message)
+    : std::runtime_error(message), number_(number), fileName_(fileName) {}
+
 void Fail(int number, std::string_view fileName) {
   throw PlatformError(number, fileName);
+}
+
+void FailWithMessage(int number, std::string_view fileName, const std::string& message) {
+  throw PlatformError(number, fileName, message);
 }
 
 }  // namespace platform

@@ -32,6 +32,9 @@ std::string_view ErrorMessage(int number);
 class PlatformError : public std::runtime_error {
  public:
   PlatformError(int number, std::string_view fileName);
+  // The same failure told in a message of its own, such as one that says where in the file the
+  // fault lies.
+  PlatformError(int number, std::string_view fileName, const std::string& message);
   int Number() const { return number_; }
   // The file involved, or empty.
   const std::string& FileName() const { return fileName_; }
@@ -43,6 +46,9 @@ class PlatformError : public std::runtime_error {
 
 // Ends the run with the error's message; fileName names the file involved, if any.
 [[noreturn]] void Fail(int number, std::string_view fileName = {});
+// The same, with the message given whole.
+[[noreturn]] void FailWithMessage(int number, std::string_view fileName,
+                                  const std::string& message);
 
 // Thrown by EndProgram: the program ends normally.
 struct ProgramEnded {};

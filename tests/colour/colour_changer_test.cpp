@@ -443,7 +443,7 @@ TEST_F(ColourChangerTest, SaveRightAfterLoadingWritesBackWhatItRead) {
 }
 
 // Components far out of range in the file put the knobs off the track, or past what a screen
-// coordinate holds ("Overflow"); they never draw outside the screen.
+// coordinate holds: an overflow that names the record; they never draw outside the screen.
 struct FarOffCase {
   int64_t storedBlueCount;  // Money count: ten-thousandths
   bool overflows;
@@ -463,7 +463,8 @@ TEST_P(FarOffTest, SelectStepAndSave) {
                                           shots_.Path());
   if (c.overflows) {
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.standardError.find("Overflow"), std::string::npos) << r.standardError;
+    EXPECT_EQ(r.standardError,
+              "korvell-headless: jackpot.odf, record 43 (colour 3's blue level): Overflow\n");
     return;
   }
   EXPECT_EQ(r.exitStatus, 0) << r.standardError;

@@ -145,12 +145,14 @@ const Failure kFailures[] = {
      [](const GameFolder& g) {
        WriteMoneyRecord(g.State(), record::Colour(1), platform::Money::FromWhole(64));
      },
-     "Illegal function call: jackpot.odf"},
+     "jackpot.odf, record 36 (colour 2's value): Illegal function call; to start afresh see "
+     "\"Resetting money or colours\" in man korvell or the README"},
     {"colour past a whole number's range",
      [](const GameFolder& g) {
        WriteMoneyRecord(g.State(), record::Colour(2), platform::Money{INT64_MAX});
      },
-     "Overflow: jackpot.odf"},
+     "jackpot.odf, record 40 (colour 3's value): Overflow; to start afresh see \"Resetting money "
+     "or colours\" in man korvell or the README"},
     {"picture that is a FIFO",
      [](const GameFolder& g) {
        fs::remove(g.dir.Path() / "upup.but");
