@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   }
 
   if (!backend.ScreenshotFailure().empty()) {
-    CannotWrite(backend.ScreenshotFailure(), backend.ScreenshotError());
+    CannotWrite(backend.ScreenshotFailure(), 0);
     status = 1;
   }
   if (notes.file != nullptr) {

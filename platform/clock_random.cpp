@@ -19,7 +19,7 @@ void ResetRandom() {
 }
 
 namespace {
-std::deque<int64_t> givenReads;
+std::deque<int32_t> givenReads;  // each below a day in hundredths: a long reads line stays small
 }  // namespace
 
 int64_t CentisecondsOf(double seconds) {
@@ -38,7 +38,7 @@ double Clock() {
   return static_cast<double>(centiseconds) / 100;
 }
 
-void GiveClockReads(std::span<const int64_t> centiseconds) {
+void GiveClockReads(std::span<const int32_t> centiseconds) {
   givenReads.insert(givenReads.end(), centiseconds.begin(), centiseconds.end());
 }
 

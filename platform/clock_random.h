@@ -12,7 +12,7 @@ double Clock();
 // The values, in hundredths of a second, that the next clock reads give before the backend's
 // clock is read again: a replay gives the reads of its recording. Picking a backend drops any
 // left.
-void GiveClockReads(std::span<const int64_t> centiseconds);
+void GiveClockReads(std::span<const int32_t> centiseconds);
 void DropClockReads();
 
 // Seconds as the clock gives them: whole hundredths, cut off.

@@ -283,7 +283,7 @@ bool ChangeAllowed() {
   return false;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     if (!ChangeAllowed()) return false;
@@ -299,25 +299,25 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void SyncFolder(std::string_view name) {
-  const int dir = ::open(files.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) FailFromErrno(errno, name);
+bool SyncFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
   const bool synced = ChangeAllowed() && ::fsync(dir) == 0;
   const int error = errno;
   ::close(dir);
-  if (!synced) FailFromErrno(error, name);
+  errno = error;
+  return synced;
 }
 
-// Puts the whole new content in place of the file at path: written to a fresh file of the same
-// folder, synced, renamed over the old one, then the folder synced. Whatever ends it early, the
-// old file stays whole.
-void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
-                 std::string_view name) {
+}  // namespace
+
+bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
   const std::size_t slash = path.rfind('/');
-  std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-  if (!ChangeAllowed()) FailFromErrno(errno, name);
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string temporary = path.substr(0, nameAt) + "." + path.substr(nameAt) + ".XXXXXX";
+  if (!ChangeAllowed()) return false;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) FailFromErrno(errno, name);
+  if (fd < 0) return false;
   bool done = ChangeAllowed() && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) &&
               ChangeAllowed() && ::fsync(fd) == 0;
   int error = errno;
@@ -331,13 +331,18 @@ void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mod
   }
   if (!done) {
     ::unlink(temporary.c_str());
-    FailFromErrno(error, name);
+    errno = error;
+    return false;
   }
-  SyncFolder(name);
+  return SyncFolder(nameAt == 0 ? "." : path.substr(0, nameAt));
 }
 
+namespace {
+
+// Puts the whole new content in place of the game folder's file at path; whatever ends it
+// early, the old file stays whole.
 void Land(OpenFile& f, mode_t mode) {
-  ReplaceFile(f.path, f.image, mode, f.name);
+  if (!PutWholeFile(f.path, f.image, mode)) FailFromErrno(errno, f.name);
 }
 
 void Release(OpenFile& f) {

@@ -4,6 +4,8 @@
 // a name with a path separator is "Bad file name".
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -68,6 +70,12 @@ void CloseAllFiles();
 // FinishSave lands all of them at once (a failure in between leaves every file as it was).
 void BeginSave();
 void FinishSave();
+
+// Writes bytes as the whole file at path, in any folder, as the game folder's files are written:
+// into a fresh ".NAME.XXXXXX" beside it, synced, renamed over NAME (a symlink there is replaced,
+// not followed), then the folder synced. False, with errno, when it fails; the old file is then
+// whole and nothing is left beside it (only a failing sync of the folder comes after the rename).
+bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode);
 
 // For tests: the change-th call that changes a file from now on (counted from 1) fails with
 // error, or, with error 0, ends the program at once with status kKilledAtFileChange, as a kill

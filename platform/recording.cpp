@@ -1,7 +1,9 @@
 #include "platform/recording.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -43,7 +45,7 @@ struct RecordingState {
   InputSnapshot before;
   bool pollOpen = false;       // a poll has been seen and its lines are not written yet
   std::string lines;           // the input lines of that poll
-  std::vector<int64_t> reads;  // the clock reads since it
+  std::vector<int32_t> reads;  // the clock reads since it (each below a day in hundredths)
   bool close = false;          // the window was closed at it
   int passes = 0;              // the passes not yet written
   int64_t lastClock = -1;      // of the last clock line
@@ -137,7 +139,7 @@ void FinishPoll() {
     text += state.lines;
     if (!state.reads.empty()) {
       text += "reads";
-      for (const int64_t r : state.reads) text += " " + SecondsText(r);
+      for (const int32_t r : state.reads) text += " " + SecondsText(r);
       text += "\n";
     }
     if (state.close) text += "close\n";
@@ -148,24 +150,70 @@ void FinishPoll() {
   state.lines.clear();
   state.reads.clear();
   state.close = false;
+  // A line holds at most kMostPasses: headless, still polls take no time on the clock.
   if (Active() &&
-      (ClockNow() - state.lastWrite + kDayCentiseconds) % kDayCentiseconds >= kPassesHeldAtMost) {
+      (state.passes == kMostPasses ||
+       (ClockNow() - state.lastWrite + kDayCentiseconds) % kDayCentiseconds >= kPassesHeldAtMost)) {
     Write(PassLine(std::exchange(state.passes, 0)));
   }
 }
 
-// The regular files of the folder, by name, except the recording itself.
+// The plain files of the folder (not symlinks), by name, except the recording itself.
 std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::error_code e;
-    if (!entry.is_regular_file(e)) continue;
+    if (!fs::is_regular_file(entry.symlink_status(e))) continue;
     if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
     files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// A file's size and CRC-32, as a digest line gives them.
+struct FileDigest {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+
+enum class Opened { Plain, Missing, NotPlain, Unreadable };
+
+// Opens a plain file for reading: not through a symlink, and only a regular file (a FIFO would
+// hold the opening, a device would never end).
+Opened OpenPlainFile(const fs::path& file, int& fd) {
+  fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT  ? Opened::Missing
+           : errno == ELOOP ? Opened::NotPlain
+                            : Opened::Unreadable;
+  }
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return Opened::NotPlain;
+  }
+  return Opened::Plain;
+}
+
+// The digest of an open file, read in pieces: a file of any size takes little memory. False when
+// reading fails (errno tells why).
+bool DigestOfFile(int fd, FileDigest& digest) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uint64_t size = 0;
+  std::vector<Bytef> piece(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    crc = crc32(crc, piece.data(), static_cast<uInt>(n));
+    size += static_cast<uint64_t>(n);
+  }
+  digest = FileDigest{size, static_cast<uint32_t>(crc)};
+  return true;
 }
 
 // A name a script line can hold as one word.
@@ -185,9 +233,12 @@ std::string Header(const fs::path& recording) {
                      "# The files of the game folder as the recording began:\n";
   for (const fs::path& file : FolderFiles(GameFolder(), recording)) {
     const std::string name = file.filename().string();
-    std::string bytes;
-    if (!PlainName(name) || !ReadFileContent(file, bytes)) continue;
-    const FileDigest d = DigestOf(bytes);
+    int fd = -1;
+    if (!PlainName(name) || OpenPlainFile(file, fd) != Opened::Plain) continue;
+    FileDigest d;
+    const bool read = DigestOfFile(fd, d);
+    ::close(fd);
+    if (!read) continue;
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", d.crc);
     text += "digest " + name + " " + std::to_string(d.size) + " " + crc + "\n";
@@ -244,7 +295,7 @@ void RecordPollDone(bool closeRequested) {
 }
 
 void RecordClockRead(int64_t centiseconds) {
-  if (Active() && state.pollOpen) state.reads.push_back(centiseconds);
+  if (Active() && state.pollOpen) state.reads.push_back(static_cast<int32_t>(centiseconds));
 }
 
 std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder) {
@@ -255,14 +306,31 @@ std::vector<std::string> FolderDifferences(std::string_view script, const std::s
   while (NextScriptCommand(script, place, command, error) && command) {
     const ScriptCommand& c = *command;
     if (c.kind != ScriptCommand::Kind::Digest) continue;
-    std::string bytes;
-    const fs::path file = fs::path(folder) / c.file;
-    std::error_code e;
-    if (!fs::is_regular_file(file, e) || !ReadFileContent(file, bytes)) {
-      differences.push_back(c.file + " is missing");
-    } else if (!(DigestOf(bytes) == FileDigest{c.size, c.crc})) {
+    // The name is a bare one (checked with the script): the file is in the folder.
+    int fd = -1;
+    switch (OpenPlainFile(fs::path(folder) / c.file, fd)) {
+      case Opened::Missing:
+        differences.push_back(c.file + " is missing");
+        continue;
+      case Opened::NotPlain:
+        differences.push_back(c.file + " is not a plain file");
+        continue;
+      case Opened::Unreadable:
+        differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+        continue;
+      case Opened::Plain:
+        break;
+    }
+    struct stat s {};
+    FileDigest d;
+    if (::fstat(fd, &s) == 0 && static_cast<uint64_t>(s.st_size) != c.size) {
+      differences.push_back(c.file + " differs");  // no need to read it
+    } else if (!DigestOfFile(fd, d)) {
+      differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+    } else if (d.size != c.size || d.crc != c.crc) {
       differences.push_back(c.file + " differs");
     }
+    ::close(fd);
   }
   return differences;
 }

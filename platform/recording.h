@@ -3,7 +3,7 @@
 //
 // Each poll's lines are written in one piece once the poll is over (its clock reads follow the
 // poll), so a recording cut short is a whole script up to its last written poll. Polls where
-// nothing arrived are counted into one "pass N".
+// nothing arrived are counted into one "pass N", of at most kMostPasses.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@
 
 namespace platform {
 
-// Starts a recording into the file, made afresh: a header with the digest of every file of the
-// game folder, and the clock. False, with the reason, when the file cannot be made or written.
+// Starts a recording into the file, made afresh: a header with the digest of every plain file of
+// the game folder, and the clock. False, with the reason, when the file cannot be made or written.
 bool StartRecording(const std::string& path, std::string& why);
 // Writes what is held back and closes the file.
 void StopRecording();
@@ -30,8 +30,9 @@ void RecordPollDone(bool closeRequested);  // after it
 void RecordClockRead(int64_t centiseconds);
 
 // The files of a recording's digest lines that the folder does not hold as they were: "NAME
-// differs", "NAME is missing". Empty when the folder is as recorded (or the script has no
-// digest).
+// differs", "NAME is missing", "NAME is not a plain file" (a symlink, a FIFO, a folder: none is
+// read). Empty when the folder is as recorded (or the script has no digest). Each file is read
+// in pieces, in little memory whatever its size.
 // The script has been checked (CheckScript).
 std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder);
 

@@ -1,9 +1,12 @@
 #include "platform/screenshot.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdio>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -68,10 +71,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
               int channels) {
   const std::vector<uint8_t> bytes = EncodePng(width, height, pixels, channels);
   if (bytes.empty()) return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && written;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return PutWholeFile(path, bytes, 0666 & ~mask);
 }
 
 }  // namespace platform

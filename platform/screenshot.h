@@ -27,7 +27,8 @@ void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests);
 // bytes of a PNG file (empty if the encoder fails).
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& pixels,
                                int channels = 3);
-// Writes pixels as a PNG; false when the file cannot be written (errno tells why).
+// Writes pixels as a PNG file, whole beside it and renamed into place (PutWholeFile); false when
+// it cannot be written (errno tells why).
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
               int channels = 3);
 

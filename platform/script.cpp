@@ -1,8 +1,7 @@
 #include "platform/script.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +17,27 @@ bool ParseInt(std::string_view text, int& value) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && p == end;
+}
+
+// A number's word that is written well but does not fit its field.
+enum class Fit { Fits, Bad, TooLarge, TooSmall };
+
+template <typename Number>
+Fit ParseNumber(std::string_view text, Number& value, int base = 10) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || p != end) return Fit::Bad;
+  if (ec == std::errc::result_out_of_range) return text[0] == '-' ? Fit::TooSmall : Fit::TooLarge;
+  return ec == std::errc() ? Fit::Fits : Fit::Bad;
+}
+
+// "pass: 4000000000 is too large (at most 10000)".
+std::string NotFitting(std::string_view verb, std::string_view word, Fit fit,
+                       std::string_view limit = {}) {
+  std::string text = std::string(verb) + ": " + std::string(word) +
+                     (fit == Fit::TooSmall ? " is too small" : " is too large");
+  if (!limit.empty()) text += " (" + std::string(limit) + ")";
+  return text;
 }
 
 bool ParseButton(std::string_view word, Button& button) {
@@ -70,95 +90,137 @@ bool ParseKey(std::string_view word, std::string& key) {
   return false;
 }
 
-bool ParseHex(std::string_view text, uint32_t& value) {
-  if (text.empty() || text.size() > 8) return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value, 16);
-  return ec == std::errc() && p == end;
-}
+constexpr int64_t kMostSeconds = 1'000'000'000;
+constexpr int64_t kDayCentiseconds = 86400 * 100;
 
-bool ParseSize(std::string_view text, uint64_t& value) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && p == end;
-}
-
-}  // namespace
-
-bool ParseSeconds(std::string_view text, int64_t& centiseconds) {
-  if (text.empty()) return false;
+// Seconds with at most two places, as hundredths; TooLarge past kMostSeconds.
+Fit ParseSecondsFit(std::string_view text, int64_t& centiseconds) {
+  if (text.empty()) return Fit::Bad;
   int64_t whole = 0;
+  bool tooLarge = false;
   std::size_t i = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    whole = whole * 10 + (text[i] - '0');
-    if (whole > 1'000'000'000) return false;
+    if (!tooLarge) whole = whole * 10 + (text[i] - '0');
+    tooLarge = tooLarge || whole > kMostSeconds;
   }
   int64_t fraction = 0;
   int places = 0;
   if (i < text.size() && text[i] == '.') {
     for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-      if (++places > 2) return false;
+      if (++places > 2) return Fit::Bad;
       fraction = fraction * 10 + (text[i] - '0');
     }
-    if (places == 0 && i == 1) return false;  // "." alone
+    if (places == 0 && i == 1) return Fit::Bad;  // "." alone
   }
-  if (i != text.size()) return false;
+  if (i != text.size()) return Fit::Bad;
   while (places++ < 2) fraction *= 10;
+  if (tooLarge || (whole == kMostSeconds && fraction > 0)) return Fit::TooLarge;
   centiseconds = whole * 100 + fraction;
-  return true;
+  return Fit::Fits;
 }
 
-namespace {
-
-// The words of a line before its comment.
-std::vector<std::string_view> Words(std::string_view line) {
-  if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-  std::vector<std::string_view> words;
+// Takes the next word of the text (none when only spaces are left).
+std::string_view NextWord(std::string_view& text) {
   std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  const std::size_t start = i;
+  while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  const std::string_view word = text.substr(start, i - start);
+  text.remove_prefix(i);
+  return word;
+}
+
+// The words of a line before its comment: the first few, which are all any command but reads
+// takes, and how many there are. Nothing is kept for each word, so that a long line takes no
+// more memory than its values.
+struct LineWords {
+  std::array<std::string_view, 4> first{};  // the verb and up to three arguments
+  std::size_t count = 0;
+  std::string_view afterVerb;  // the arguments' text
+};
+
+LineWords SplitWords(std::string_view line) {
+  if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  LineWords w;
+  for (std::string_view word = NextWord(line); !word.empty(); word = NextWord(line)) {
+    if (w.count < w.first.size()) w.first[w.count] = word;
+    if (++w.count == 1) w.afterVerb = line;
   }
-  return words;
+  return w;
+}
+
+constexpr const char* kBelowTheStart =
+    "; a screenshot is a file below the folder the run started in";
+
+// Why a screenshot's name is not a file below the folder the run started in, or nothing. Only
+// what the name says: where a symlink leads is seen when the line runs.
+const char* ScreenshotNameFault(std::string_view name) {
+  if (name[0] == '/') return "is an absolute path";
+  std::string_view part;
+  for (std::size_t start = 0;; start += part.size() + 1) {
+    part = name.substr(start, name.find('/', start) - start);
+    if (part.empty()) return "has an empty part (two slashes, or one at the end)";
+    if (part == "..") return "goes up a folder (..)";
+    if (start + part.size() == name.size()) break;
+  }
+  if (part == ".") return "names a folder";
+  return nullptr;
+}
+
+// A digest names a file of the game folder: a bare name, no folder.
+bool GameFolderName(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
 }  // namespace
 
+bool ParseSeconds(std::string_view text, int64_t& centiseconds) {
+  return ParseSecondsFit(text, centiseconds) == Fit::Fits;
+}
+
 bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
                      ScriptError& error) {
   command.reset();
-  const std::vector<std::string_view> w = Words(line);
-  if (w.empty()) return true;
-  ScriptCommand c{};
-  c.line = lineNumber;
   auto fail = [&](const std::string& why) {
     error = ScriptError{lineNumber, why};
     return false;
   };
+  // A NUL would end a name early where the system takes it.
+  if (line.find('\0') != std::string_view::npos) return fail("the line holds a NUL byte");
+  const LineWords words = SplitWords(line);
+  if (words.count == 0) return true;
+  const auto& w = words.first;
+  ScriptCommand c{};
+  c.line = lineNumber;
   const std::string verb(w[0]);
-  const std::size_t args = w.size() - 1;
+  const std::size_t args = words.count - 1;
+  // X Y into the command; false, with the error said, when they are not whole numbers.
+  auto position = [&](std::string_view x, std::string_view y, const std::string& bad) {
+    for (const auto& [word, value] : {std::pair{x, &c.x}, std::pair{y, &c.y}}) {
+      const Fit fit = ParseNumber(word, *value);
+      if (fit == Fit::TooLarge || fit == Fit::TooSmall) return fail(NotFitting(verb, word, fit));
+      if (fit != Fit::Fits) return fail(bad);
+    }
+    c.hasPosition = true;
+    return true;
+  };
   if (verb == "clock" || verb == "wait") {
     c.kind = verb == "clock" ? ScriptCommand::Kind::SetClock : ScriptCommand::Kind::Wait;
-    if (args != 1 || !ParseSeconds(w[1], c.centiseconds)) {
-      return fail(verb + " takes seconds, such as 12.5");
+    const Fit fit = args == 1 ? ParseSecondsFit(w[1], c.centiseconds) : Fit::Bad;
+    if (fit == Fit::TooLarge) {
+      return fail(NotFitting(verb, w[1], fit, "at most 1000000000 seconds"));
     }
+    if (fit != Fit::Fits) return fail(verb + " takes seconds, such as 12.5");
   } else if (verb == "move") {
     c.kind = ScriptCommand::Kind::Move;
-    c.hasPosition = true;
-    if (args != 2 || !ParseInt(w[1], c.x) || !ParseInt(w[2], c.y)) {
-      return fail("move takes X Y");
-    }
+    if (args != 2) return fail("move takes X Y");
+    if (!position(w[1], w[2], "move takes X Y")) return false;
   } else if (verb == "click" || verb == "down") {
     c.kind = verb == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::Down;
     if ((args != 1 && args != 3) || !ParseButton(w[1], c.button)) {
       return fail(verb + " takes left or right, then X Y if wanted");
     }
-    if (args == 3) {
-      c.hasPosition = true;
-      if (!ParseInt(w[2], c.x) || !ParseInt(w[3], c.y)) return fail(verb + ": bad X Y");
-    }
+    if (args == 3 && !position(w[2], w[3], verb + ": bad X Y")) return false;
   } else if (verb == "up") {
     c.kind = ScriptCommand::Kind::Up;
     if (args != 1 || !ParseButton(w[1], c.button)) return fail("up takes left or right");
@@ -167,30 +229,52 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
     if (args != 1 || !ParseKey(w[1], c.key)) return fail("key takes one character or a key name");
   } else if (verb == "pass") {
     c.kind = ScriptCommand::Kind::Pass;
-    if (args > 1 || (args == 1 && (!ParseInt(w[1], c.passes) || c.passes < 1))) {
+    const Fit fit = args == 1 ? ParseNumber(w[1], c.passes) : Fit::Fits;
+    if (fit == Fit::TooLarge || (fit == Fit::Fits && c.passes > kMostPasses)) {
+      return fail(NotFitting(verb, w[1], Fit::TooLarge, "at most " + std::to_string(kMostPasses)));
+    }
+    if (args > 1 || fit != Fit::Fits || c.passes < 1) {
       return fail("pass takes a count of 1 or more");
     }
   } else if (verb == "screenshot") {
     c.kind = ScriptCommand::Kind::Screenshot;
     if (args != 1) return fail("screenshot takes one file name");
+    if (const char* fault = ScreenshotNameFault(w[1])) {
+      return fail("screenshot: " + std::string(w[1]) + " " + fault + kBelowTheStart);
+    }
     c.file = std::string(w[1]);
   } else if (verb == "reads") {
     c.kind = ScriptCommand::Kind::ClockReads;
     if (args == 0) return fail("reads takes one or more clock values in seconds");
-    for (std::size_t i = 1; i <= args; ++i) {
+    c.reads.reserve(args);
+    std::string_view rest = words.afterVerb;
+    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
       int64_t value = 0;
-      if (!ParseSeconds(w[i], value) || value >= 86400 * 100) {
-        return fail("reads takes seconds since midnight, such as 43200.05");
+      const Fit fit = ParseSecondsFit(word, value);
+      if (fit == Fit::TooLarge || (fit == Fit::Fits && value >= kDayCentiseconds)) {
+        return fail(NotFitting(verb, word, Fit::TooLarge, "seconds since midnight, below 86400"));
       }
-      c.reads.push_back(value);
+      if (fit != Fit::Fits) return fail("reads takes seconds since midnight, such as 43200.05");
+      c.reads.push_back(static_cast<int32_t>(value));
     }
   } else if (verb == "close") {
     c.kind = ScriptCommand::Kind::Close;
     if (args != 0) return fail("close takes nothing");
   } else if (verb == "digest") {
     c.kind = ScriptCommand::Kind::Digest;
-    if (args != 3 || !ParseSize(w[2], c.size) || !ParseHex(w[3], c.crc)) {
-      return fail("digest takes a file name, its size and its CRC-32 in hexadecimal");
+    const char* kTakes = "digest takes a file name, its size and its CRC-32 in hexadecimal";
+    if (args != 3) return fail(kTakes);
+    if (const Fit fit = ParseNumber(w[2], c.size); fit != Fit::Fits) {
+      return fail(fit == Fit::TooLarge ? NotFitting(verb, w[2], fit) : kTakes);
+    }
+    if (const Fit fit = ParseNumber(w[3], c.crc, 16); fit != Fit::Fits) {
+      return fail(fit == Fit::TooLarge
+                      ? NotFitting(verb, w[3], fit, "a CRC-32 has 8 hexadecimal digits")
+                      : kTakes);
+    }
+    if (!GameFolderName(w[1])) {
+      return fail("digest: " + std::string(w[1]) +
+                  " is not a file name of the game folder (a name without folders, not . or ..)");
     }
     c.file = std::string(w[1]);
   } else {
@@ -203,6 +287,8 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
 bool NextScriptCommand(std::string_view text, ScriptPlace& place,
                        std::optional<ScriptCommand>& command, ScriptError& error) {
   command.reset();
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";  // which some editors write first
+  if (place.offset == 0 && text.starts_with(kByteOrderMark)) place.offset = kByteOrderMark.size();
   while (place.offset < text.size()) {
     std::size_t end = text.find('\n', place.offset);
     if (end == std::string_view::npos) end = text.size();
@@ -255,17 +341,6 @@ std::string KeyWord(std::string_view bytes) {
     return "f" + std::to_string(bytes[1] - scan::kF1 + 1);
   }
   return {};
-}
-
-FileDigest DigestOf(std::string_view bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // crc32 takes at most a uInt of bytes at a time.
-  for (std::size_t done = 0; done < bytes.size();) {
-    const auto part = static_cast<uInt>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + done), part);
-    done += part;
-  }
-  return FileDigest{bytes.size(), static_cast<uint32_t>(crc)};
 }
 
 bool ReadFileContent(const std::filesystem::path& file, std::string& content) {

@@ -14,6 +14,13 @@
 
 namespace platform {
 
+// The most polls one "pass" may pass over. A recording writes its still polls at least once a
+// second, and in a window a second holds at most a poll a refresh (a still screen sleeps 0.1 s a
+// poll), so a recorded line holds hundreds at most; a headless recording, whose clock stands
+// still between notes, is split at this count. It keeps one line to under 2 ms of a headless
+// run, 150 KB of --screens and 17 minutes of a replay of a still screen in the window.
+constexpr int kMostPasses = 10000;
+
 struct ScriptCommand {
   enum class Kind {
     SetClock,
@@ -36,9 +43,9 @@ struct ScriptCommand {
   bool hasPosition = false;
   int x = 0, y = 0;            // move, click, down
   std::string key;             // the bytes the key puts into the buffer
-  int passes = 1;              // pass
+  int passes = 1;              // pass, 1 to kMostPasses
   std::string file;            // screenshot, digest
-  std::vector<int64_t> reads;  // clock reads, in hundredths of a second
+  std::vector<int32_t> reads;  // clock reads, in hundredths of a second (below a day)
   uint64_t size = 0;           // digest: the file's size in bytes
   uint32_t crc = 0;            // digest: its CRC-32
 };
@@ -49,7 +56,8 @@ struct ScriptError {
 };
 
 // One line (without its line end): the command, or none for a blank or comment line; false with
-// the error for a bad line.
+// the error for a bad line. A screenshot's name is a relative path below the folder the run
+// started in (no "..", no empty part); a digest's is a bare name of the game folder.
 bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
                      ScriptError& error);
 
@@ -59,14 +67,15 @@ struct ScriptPlace {
   std::size_t offset = 0;
   int line = 0;  // of the line read last
 };
-// The next command from the place on, or none at the end of the text; false for a bad line.
+// The next command from the place on, or none at the end of the text; false for a bad line. A
+// UTF-8 byte-order mark at the start of the text is skipped.
 bool NextScriptCommand(std::string_view text, ScriptPlace& place,
                        std::optional<ScriptCommand>& command, ScriptError& error);
 
 // Checks every line of a script, keeping nothing; on the first bad line, false with the error.
 // With wholeLines, a last line without its line end is bad too: a file cut off in a line.
 bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines = false);
-// Every byte of a file (a script, or a file a digest line names); false when it cannot be read.
+// Every byte of a file (a script); false when it cannot be read.
 bool ReadFileContent(const std::filesystem::path& file, std::string& content);
 
 // Parses a whole script; on the first bad line, returns false with the error.
@@ -81,13 +90,5 @@ std::string SecondsText(int64_t centiseconds);
 // The word of the key command for the bytes a key puts into the buffer ("a", "esc", "f10"), or
 // empty for bytes no key command gives.
 std::string KeyWord(std::string_view bytes);
-
-// A digest line's view of a file: its size and CRC-32.
-struct FileDigest {
-  uint64_t size = 0;
-  uint32_t crc = 0;
-  friend bool operator==(const FileDigest&, const FileDigest&) = default;
-};
-FileDigest DigestOf(std::string_view bytes);
 
 }  // namespace platform

@@ -319,11 +319,15 @@ void ShownAtPoll() {
 }
 
 void ReplayPoll() {
+  const bool drawn = display::state.changes != state.polledChanges;
   HandlePendingEvents();
   PresentAtNextRefresh();
   ShownAtPoll();
   std::vector<ScriptCommand>& commands = replay.turn;
   const ScriptRunner::Turn turn = replay.script->AtPoll(commands);
+  // A poll that a pass passes over, on a still screen, sleeps as it did in the window where the
+  // game was played, instead of turning as fast as the processor goes.
+  if (turn == ScriptRunner::Turn::Skipped && !drawn) ReplayWaitUntil(Clock::now() + kIdleWake);
   if (turn == ScriptRunner::Turn::Commands) {
     for (const ScriptCommand& c : commands) {
       if (c.kind == ScriptCommand::Kind::SetClock) WaitForRecordedTime(c.centiseconds);

@@ -1,10 +1,15 @@
 #include "platform/headless/headless_backend.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/display.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
 
@@ -13,6 +18,50 @@ namespace platform::headless {
 namespace {
 constexpr int64_t kDay = 86400 * kTicksPerSecond;
 constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string text = real;
+  std::free(real);
+  return text;
+}
+
+// Where the screenshot's file goes, with its folder's symlinks resolved; empty with the reason
+// when it may not be written there. The name was checked with the script: a relative path
+// without "..".
+std::string ScreenshotPlace(const std::string& start, const std::string& path, std::string& why) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = RealPath(path.substr(0, slash));
+  if (folder.empty()) {
+    why = std::strerror(errno);
+    return {};
+  }
+  const std::string top = RealPath(start);
+  if (top.empty()) {
+    why = std::strerror(errno);
+    return {};
+  }
+  if (folder != top && !(folder.starts_with(top) && (top == "/" || folder[top.size()] == '/'))) {
+    why = "it leads out of the folder the run started in";
+    return {};
+  }
+  // By the folder's identity, whatever names lead to it: a screenshot named jackpot.odf would
+  // land over the state file, one named *.fon would become the font library.
+  if (SameFolder(folder, GameFolder())) {
+    why = "it would be a file of the game folder";
+    return {};
+  }
+  return folder + path.substr(slash);
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
@@ -46,12 +95,14 @@ void HeadlessBackend::Run(const ScriptCommand& c) {
       clock_ = (clock_ + c.centiseconds * kTicksPerCentisecond) % kDay;
       break;
     case Kind::Screenshot: {
-      std::string path = c.file;
-      if (!path.empty() && path[0] != '/') path = startDirectory_ + "/" + path;
+      const std::string path = startDirectory_ + "/" + c.file;
+      std::string why;
+      const std::string place = ScreenshotPlace(startDirectory_, path, why);
       errno = 0;
-      if (!WritePng(path, kScreenWidth, kScreenHeight, ScreenRgb(display::state))) {
-        screenshotError_ = errno;
-        screenshotFailure_ = path;
+      if (place.empty() ||
+          !WritePng(place, kScreenWidth, kScreenHeight, ScreenRgb(display::state))) {
+        if (why.empty() && errno != 0) why = std::strerror(errno);
+        screenshotFailure_ = why.empty() ? path : path + ": " + why;
         throw ProgramEnded{};
       }
       break;

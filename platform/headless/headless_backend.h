@@ -25,7 +25,8 @@ struct PlayedMusic {
 
 class HeadlessBackend final : public Backend {
  public:
-  // startDirectory: where relative screenshot names are taken from.
+  // startDirectory: the folder the run started in. A screenshot is written only below it, and
+  // never into the game folder.
   HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
                   std::string startDirectory);
   // Goes on, after the commands given, with a script as its text, already checked by
@@ -49,10 +50,9 @@ class HeadlessBackend final : public Backend {
   // for: two runs that part show it at the first poll where they differ.
   void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
   const std::vector<uint32_t>& ScreenDigests() const { return screenDigests_; }
-  // A screenshot that could not be written, if any, and the system's error number for it; the
-  // run ends there.
+  // A screenshot that could not be written, if any: its file and why ("FILE: REASON"); the run
+  // ends there.
   const std::string& ScreenshotFailure() const { return screenshotFailure_; }
-  int ScreenshotError() const { return screenshotError_; }
 
  private:
   void Run(const ScriptCommand& c);
@@ -67,7 +67,6 @@ class HeadlessBackend final : public Backend {
   bool keepScreenDigests_ = false;
   std::vector<uint32_t> screenDigests_;
   std::string screenshotFailure_;
-  int screenshotError_ = 0;
 };
 
 }  // namespace platform::headless

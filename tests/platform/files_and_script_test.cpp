@@ -172,11 +172,12 @@ TEST(Programs, OnlyTheGameItselfCanBeStarted) {
 }
 
 struct BadScript {
-  const char* text;
+  std::string_view text;
   int line;
 };
 
 TEST(Script, BadLinesAreReportedWithTheirNumbers) {
+  using namespace std::string_view_literals;
   const BadScript cases[] = {
       {"jump 1 2", 1},
       {"# fine\nmove 1", 2},
@@ -201,6 +202,22 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
       {"digest a 1", 1},
       {"digest a x 1f", 1},
       {"digest a 1 123456789", 1},
+      // Only a file below the folder the run started in, and only a file of the game folder.
+      {"screenshot /tmp/shot.png", 1},
+      {"screenshot ../shot.png", 1},
+      {"screenshot shots/../../shot.png", 1},
+      {"screenshot shots//shot.png", 1},
+      {"screenshot shots/", 1},
+      {"screenshot shots/.", 1},
+      {"pass\ndigest /etc/passwd 1 0", 2},
+      {"digest ../jackpot.odf 1 0", 1},
+      {"digest sub/jackpot.odf 1 0", 1},
+      {"digest .. 1 0", 1},
+      {"digest . 1 0", 1},
+      {"pass 10001", 1},
+      // A NUL would cut a name short; it is refused on any line, a comment too.
+      {"pass\nscreenshot a\0b.png"sv, 2},
+      {"pass # \0"sv, 1},
   };
   for (const auto& c : cases) {
     std::vector<platform::ScriptCommand> commands;
@@ -208,6 +225,67 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
     EXPECT_FALSE(platform::ParseScript(c.text, commands, error)) << c.text;
     EXPECT_EQ(error.line, c.line) << c.text;
   }
+}
+
+// What a line says when it is refused: the numbers too large for their field say so, with the
+// limit where there is one.
+TEST(Script, RefusedLinesSayWhy) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"pass 4000000000", "pass: 4000000000 is too large (at most 10000)"},
+      {"pass 10001", "pass: 10001 is too large (at most 10000)"},
+      {"pass 0", "pass takes a count of 1 or more"},
+      {"move 99999999999 1", "move: 99999999999 is too large"},
+      {"move 1 -99999999999", "move: -99999999999 is too small"},
+      {"click left 1 99999999999", "click: 99999999999 is too large"},
+      {"digest a 99999999999999999999 1", "digest: 99999999999999999999 is too large"},
+      {"digest a 1 123456789",
+       "digest: 123456789 is too large (a CRC-32 has 8 hexadecimal digits)"},
+      {"wait 99999999999", "wait: 99999999999 is too large (at most 1000000000 seconds)"},
+      {"clock 1000000000.01", "clock: 1000000000.01 is too large (at most 1000000000 seconds)"},
+      {"reads 1 86400", "reads: 86400 is too large (seconds since midnight, below 86400)"},
+      {"screenshot /tmp/shot.png",
+       "screenshot: /tmp/shot.png is an absolute path; a screenshot is a file below the folder the "
+       "run started in"},
+      {"screenshot a/../../shot.png",
+       "screenshot: a/../../shot.png goes up a folder (..); a screenshot is a file below the "
+       "folder "
+       "the run started in"},
+      {"screenshot a//shot.png",
+       "screenshot: a//shot.png has an empty part (two slashes, or one at the end); a screenshot "
+       "is "
+       "a file below the folder the run started in"},
+      {"screenshot a/.",
+       "screenshot: a/. names a folder; a screenshot is a file below the folder "
+       "the run started in"},
+      {"digest ../x 1 0",
+       "digest: ../x is not a file name of the game folder (a name without folders, not . or ..)"},
+      {"screenshot a\0b.png"s, "the line holds a NUL byte"},
+  };
+  for (const auto& [text, said] : cases) {
+    std::vector<platform::ScriptCommand> commands;
+    platform::ScriptError error{};
+    EXPECT_FALSE(platform::ParseScript(text, commands, error)) << text;
+    EXPECT_EQ(error.message, said) << text;
+  }
+}
+
+// A file saved by an editor that begins with a UTF-8 byte-order mark reads as it shows; the mark
+// anywhere else is no command.
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<platform::ScriptCommand> commands;
+  platform::ScriptError error{};
+  ASSERT_TRUE(
+      platform::ParseScript("\xEF\xBB\xBF"
+                            "click left 20 8\npass\n",
+                            commands, error))
+      << error.message;
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, platform::ScriptCommand::Kind::Click);
+  EXPECT_EQ(commands[0].x, 20);
+  EXPECT_TRUE(platform::CheckScript("\xEF\xBB\xBF# a comment first\n", error, true));
+  EXPECT_FALSE(platform::CheckScript("pass\n\xEF\xBB\xBFpass\n", error));
+  EXPECT_EQ(error.line, 2);
 }
 
 TEST(Script, AReplayRefusesALastLineCutOffBeforeItsEnd) {
@@ -224,7 +302,8 @@ TEST(Script, RecordingCommandsAndTheWordsOfEveryKey) {
   ASSERT_TRUE(platform::ParseScript(
       "reads 43200.05 7 0.5\nclose\ndigest jackpot.odf 25984 0a1B2c3D\n", commands, error));
   ASSERT_EQ(commands.size(), 3u);
-  EXPECT_EQ(commands[0].reads, (std::vector<int64_t>{4320005, 700, 50}));
+  EXPECT_EQ(std::vector<int64_t>(commands[0].reads.begin(), commands[0].reads.end()),
+            (std::vector<int64_t>{4320005, 700, 50}));
   EXPECT_EQ(commands[1].kind, platform::ScriptCommand::Kind::Close);
   EXPECT_EQ(commands[2].file, "jackpot.odf");
   EXPECT_EQ(commands[2].size, 25984u);
@@ -254,9 +333,9 @@ TEST(Script, CommandsAndKeys) {
   platform::ScriptError error{};
   ASSERT_TRUE(platform::ParseScript(
       "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
-      "key up\npass 3\nscreenshot out.png\n",
+      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/out.png\npass 10000\n",
       commands, error));
-  ASSERT_EQ(commands.size(), 9u);
+  ASSERT_EQ(commands.size(), 11u);
   EXPECT_EQ(commands[0].centiseconds, 4320050);
   EXPECT_EQ(commands[1].centiseconds, 200);
   EXPECT_EQ(commands[2].button, platform::Button::Right);
@@ -268,6 +347,8 @@ TEST(Script, CommandsAndKeys) {
   EXPECT_EQ(commands[6].key, std::string("\0\x48", 2));
   EXPECT_EQ(commands[7].passes, 3);
   EXPECT_EQ(commands[8].file, "out.png");
+  EXPECT_EQ(commands[9].file, "./shots/out.png");
+  EXPECT_EQ(commands[10].passes, platform::kMostPasses);
 }
 
 }  // namespace

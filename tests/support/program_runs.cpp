@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace testing_support {
 
-RunResult RunCommand(const std::vector<std::string>& argv) {
+RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& workingFolder) {
   char errTemplate[] = "/tmp/korvell-stderr-XXXXXX";
   const int errFd = ::mkstemp(errTemplate);
   if (errFd < 0) throw std::runtime_error("mkstemp failed");
@@ -22,6 +22,7 @@ RunResult RunCommand(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

@@ -24,7 +24,8 @@ struct RunResult {
 RunResult RunGame(const fs::path& gameDir, const std::string& script, const fs::path& shotsDir,
                   const std::string& clockSeconds = "0");
 
-// Runs a program with arguments; returns its exit status and what it wrote to standard error.
-RunResult RunCommand(const std::vector<std::string>& argv);
+// Runs a program with arguments (in the working folder, when one is given); returns its exit
+// status and what it wrote to standard error.
+RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& workingFolder = {});
 
 }  // namespace testing_support

@@ -265,16 +265,20 @@ def shipped_files():
 
 def run_headless(lines, options=(), folder=None):
     """Runs the headless driver in a fresh game folder made from the site's files (or in folder),
-    with a script (lines) and options; returns the folder, where screenshots and jackpot.odf are."""
+    with a script (lines) and options; returns the folder, where jackpot.odf is. The run starts in
+    its subfolder out/, where the screenshots and the other outputs named in lines and options go
+    (a screenshot is never written into the game folder)."""
     folder_given = folder is not None
     folder = folder or tempfile.mkdtemp(prefix='korvell-headless-')
     if not folder_given:
         for name in shipped_files():
             shutil.copyfile(os.path.join(SITE, 'game', name), os.path.join(folder, name))
-    script = os.path.join(folder, 'script.txt')
+    out = os.path.join(folder, 'out')
+    os.makedirs(out, exist_ok=True)
+    script = os.path.join(out, 'script.txt')
     with open(script, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')
-    subprocess.run([HEADLESS, '--dir', folder, '--script', script, *options], cwd=folder, check=True)
+    subprocess.run([HEADLESS, '--dir', folder, '--script', script, *options], cwd=out, check=True)
     return folder
 
 

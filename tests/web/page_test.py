@@ -83,7 +83,7 @@ class GamePageTest(unittest.TestCase):
     def test_first_visit_stores_the_game_folder_and_shows_the_start_up_screen(self):
         folder = self.headless(['screenshot start.png'])
         open_game(self.driver, self.url)
-        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'start.png')),
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
                               'start-up screen')
         for name in support.shipped_files():
             with open(os.path.join(support.SITE, 'game', name), 'rb') as f:
@@ -133,14 +133,14 @@ class GamePageTest(unittest.TestCase):
         start = time.monotonic()
         self.click_all(clicks)
         took = (time.monotonic() - start) * 1000
-        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'played.png')),
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
                               'after the play')
 
         # Each note of the headless run: 7/16 s of its pitch, then 1/16 s of rest, through a sound
         # device that the click started.
         semitone = {'a': 9, 'b': 11, 'c': 0, 'd': 2, 'e': 4, 'f': 5, 'g': 7}
         expected = []
-        with open(os.path.join(folder, 'notes.txt'), encoding='utf-8') as f:
+        with open(os.path.join(folder, 'out', 'notes.txt'), encoding='utf-8') as f:
             for line in f.read().strip().split('\n'):
                 octave, note = re.search(r' O(\d) ([a-g])$', line, re.IGNORECASE).groups()
                 frequency = 440 * 2 ** ((12 * (int(octave) - 3) + semitone[note.lower()] - 9) / 12)
@@ -163,7 +163,7 @@ class GamePageTest(unittest.TestCase):
         self.assertStoredStateIs(folder)
         support.click_element(self.driver, 'start-again')
         settle(self.driver)
-        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
 
     def test_leaving_the_page_on_the_main_screen_saves_the_money_and_flags_as_esc_does(self):
@@ -175,7 +175,7 @@ class GamePageTest(unittest.TestCase):
         self.driver.refresh()
         settle(self.driver)
         self.assertStoredStateIs(folder)
-        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
 
     def test_the_colour_changers_save_survives_a_reload(self):
@@ -187,7 +187,7 @@ class GamePageTest(unittest.TestCase):
         self.driver.refresh()  # the colour changer leaves without saving more
         settle(self.driver)
         self.assertStoredStateIs(folder)
-        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'again.png')),
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
 
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/state_file.h"
+#include "platform/script.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
 // Last: it brings Xlib.
@@ -62,7 +63,7 @@ class WindowRecording : public DesktopWindow {
     std::vector<std::string> argv = {KORVELL_HEADLESS_PATH, "--dir", folder.Path().string(),
                                      "--script", scriptFile};
     argv.insert(argv.end(), options.begin(), options.end());
-    return RunCommand(argv);
+    return RunCommand(argv, scratch_.Path());  // its screenshots land in scratch_
   }
 
   // Waits until the game has taken in the test's presses so far and been still since (the
@@ -75,7 +76,7 @@ class WindowRecording : public DesktopWindow {
           const std::string text = RecordedSoFar();
           const std::size_t last = text.rfind('\n', text.size() - 2);
           if (Presses(text) < presses || text.compare(last + 1, 4, "pass") != 0) return false;
-          const auto r = Replay(text + "screenshot " + (scratch_ / "so-far.png") + "\n", sofar_);
+          const auto r = Replay(text + "screenshot so-far.png\n", sofar_);
           if (r.exitStatus != 0) {
             seen = r.standardError;
             return false;
@@ -253,6 +254,19 @@ class WindowReplay : public WindowRecording {
     ASSERT_NE(window_, 0u) << GameErrors();
   }
 
+  // Waits until the replay shows the start screen, with the arrow where the recorded pointer
+  // starts: in the middle.
+  bool ShowsTheStartScreen() {
+    const Image start = HeadlessScreen("");
+    const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+    return WaitUntil(
+        [&] {
+          return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches ==
+                 0;
+        },
+        30s);
+  }
+
   std::string recordedScreens_ = scratch_ / "recorded.screens";
   fs::path temp_ = scratch_ / "tmp";
 };
@@ -296,15 +310,7 @@ TEST_P(ReplayStopped, ByEscapeOrClosingOrDestroyingTheWindowSavingNothing) {
   const std::string recording =
       Record("pass 3\nwait 600\nclick left 620 10\npass 3\nclick left 548 10\n");
   ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
-  // The replay draws the arrow where the recorded pointer is: where it starts, in the middle.
-  const Image start = HeadlessScreen("");
-  const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches == 0;
-      },
-      30s))
-      << GameErrors();
+  ASSERT_TRUE(ShowsTheStartScreen()) << GameErrors();
   const std::string way = GetParam();
   if (way == "Escape") {
     MoveTo(320, 100);  // keys go to the window under the pointer
@@ -324,6 +330,42 @@ INSTANTIATE_TEST_SUITE_P(Ways, ReplayStopped,
                          [](const testing::TestParamInfo<const char*>& p) {
                            return std::string(p.param);
                          });
+
+// The processor time a process has used so far, from /proc/PID/stat.
+double ProcessorSeconds(pid_t pid) {
+  const std::string stat = ReadFileText("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) in >> field;  // up to utime, the 14th
+  long long user = 0, system = 0;
+  in >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The polls a "pass" passes over sleep on a still screen as the window did when the game was
+// played, instead of turning as fast as the processor goes; Esc still ends the replay at once.
+// A loaded machine only gives the replay less processor time, never more.
+TEST_F(WindowReplay, PassesOverStillPollsAtTheWindowsPaceWithoutSpinning) {
+  const std::string recording = scratch_ / "still.txt";
+  {
+    std::ofstream out(recording);
+    for (int i = 0; i < 1000; ++i) out << "pass " << platform::kMostPasses << "\n";
+    out << "click left 548 10\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
+  ASSERT_TRUE(ShowsTheStartScreen()) << GameErrors();
+  const double usedBefore = ProcessorSeconds(gamePid_);
+  const auto from = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(3s);  // the stretch measured, not a wait for anything
+  const double used = ProcessorSeconds(gamePid_) - usedBefore;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_LT(used, 0.2 * wall) << used << " s of processor time in " << wall << " s";
+  MoveTo(320, 100);  // keys go to the window under the pointer
+  Xdotool({"key", "Escape"});
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
+}
 
 TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) {
   const std::string recording = Record("pass\nclick left 548 10\n");
@@ -348,6 +390,8 @@ TEST(DesktopReplayOfABadRecording, IsRefusedWithTheLineNumber) {
   const std::pair<std::string, std::string> cases[] = {
       {"pass\nclick left 20 8\nbogus 1\n", ":3: "},
       {"pass\nclick left 20 8\nclick left 5", ":3: the line is cut off (no line end)"},
+      {"# sent\ndigest /etc/passwd 1 0\n", ":2: digest: /etc/passwd is not a file name"},
+      {"pass 4000000000\n", ":1: pass: 4000000000 is too large"},
   };
   for (const auto& [text, said] : cases) {
     const std::string file = scratch / "bad.txt";

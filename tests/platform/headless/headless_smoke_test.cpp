@@ -55,7 +55,7 @@ TEST(HeadlessDriver, AnOutputThatCannotBeWrittenFailsWithItsNameAndReason) {
   const UnwritableOutput cases[] = {
       {"notes", {"--notes", "MISSING"}, testing_support::kClickExit},
       {"wav", {"--wav", "MISSING"}, testing_support::kClickExit},
-      {"screenshot", {}, std::string("screenshot MISSING\n") + testing_support::kClickExit},
+      {"screenshot", {}, std::string("screenshot none/out\n") + testing_support::kClickExit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,20 +63,27 @@ TEST(HeadlessDriver, AnOutputThatCannotBeWrittenFailsWithItsNameAndReason) {
     const std::string missing = g.shots / "none/out";
     const auto before = testing_support::ReadFileBytes(g.State());
     const std::string scriptFile = g.shots / "script.txt";
-    std::string script = c.script;
-    if (const auto at = script.find("MISSING"); at != std::string::npos) {
-      script.replace(at, 7, missing);
-    }
-    std::ofstream(scriptFile) << "click left 20 10\npass\n" << script;  // a bet change, then
+    std::ofstream(scriptFile) << "click left 20 10\npass\n" << c.script;  // a bet change, then
     std::vector<std::string> argv = {KORVELL_HEADLESS_PATH, "--dir", g.dir.Path().string(),
                                      "--script", scriptFile};
     for (const auto& o : c.options) argv.push_back(o == "MISSING" ? missing : o);
-    const auto r = RunCommand(argv);
+    const auto r = RunCommand(argv, g.shots.Path());  // screenshots are taken from there
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.standardError,
               "korvell-headless: cannot write " + missing + ": No such file or directory\n");
     EXPECT_EQ(testing_support::ReadFileBytes(g.State()), before);  // the exit lamp never came
   }
+}
+
+// An editor may begin the file with a UTF-8 byte-order mark: the script runs as it shows.
+TEST(HeadlessDriver, AScriptThatBeginsWithAByteOrderMarkRuns) {
+  testing_support::GameFolder g;
+  const auto before = testing_support::ReadFileBytes(g.State());
+  const auto r =
+      g.Run(std::string("\xEF\xBB\xBF") + "click left 20 10\npass\n" + testing_support::kClickExit);
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError, "");
+  EXPECT_NE(testing_support::ReadFileBytes(g.State()), before);  // the bet changed and was saved
 }
 
 }  // namespace

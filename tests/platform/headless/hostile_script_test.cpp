@@ -1,0 +1,303 @@
+// Scripts from strangers, run as the README invites: a recording that a player sends writes its
+// screenshots only below the folder the run started in and never over a file of the game folder,
+// its digests read only plain files of the game folder in little memory, its passes are bounded
+// and the recorder keeps within the bound, and a long line takes a few times its size.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/program_runs.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::ReadFileText;
+using testing_support::RunCommand;
+using testing_support::RunGame;
+using testing_support::TempFolder;
+
+constexpr const char* kBetThen = "click left 20 10\npass\n";  // a bet change, saved by the exit
+
+// Where a run starts (start/), a game folder (game/) and what lies around them, all in one
+// scratch folder.
+class Around : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(Start());
+    testing_support::MakeGameFolder(Game());
+    state_ = ReadFileBytes(Game() / "jackpot.odf");
+  }
+  fs::path Start() const { return root_.Path() / "start"; }
+  fs::path Game() const { return root_.Path() / "game"; }
+  void Write(const fs::path& file, const std::string& text) const { std::ofstream(file) << text; }
+  // The state file is as it was: the exit lamp after the screenshot never came.
+  bool StateUnchanged() const { return ReadFileBytes(Game() / "jackpot.odf") == state_; }
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder root_;
+  std::vector<uint8_t> state_;
+};
+
+using Screenshots = Around;
+
+TEST_F(Screenshots, ANameThatLeavesTheStartFolderIsRefusedByItsLineBeforeTheRun) {
+  using namespace std::string_literals;
+  Write(root_.Path() / "victim.txt", "mine\n");
+  Write(Start() / "notes.txt", "mine\n");
+  const std::string names[] = {(root_.Path() / "victim.txt").string(), "../victim.txt",
+                               "sub/../../victim.txt", "notes.txt\0.png"s};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto r = RunGame(
+        Game(), std::string(kBetThen) + "screenshot " + name + "\n" + testing_support::kClickExit,
+        Start());
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.standardError.find(":3: "), std::string::npos) << r.standardError;
+    EXPECT_EQ(ReadFileText(root_.Path() / "victim.txt"), "mine\n");
+    EXPECT_EQ(ReadFileText(Start() / "notes.txt"), "mine\n");
+    EXPECT_TRUE(StateUnchanged());
+  }
+}
+
+TEST_F(Screenshots, AFolderOnTheWayThatLeadsOutIsRefusedWhenTheLineRuns) {
+  fs::create_directory(root_.Path() / "outside");
+  fs::create_directory_symlink(root_.Path() / "outside", Start() / "out");
+  fs::create_directory(Start() / "sub");
+  fs::create_directory_symlink("sub", Start() / "in");  // leads to a folder inside: taken
+  const auto r =
+      RunGame(Game(),
+              std::string(kBetThen) + "screenshot in/kept.png\nscreenshot out/shot.png\n" +
+                  testing_support::kClickExit,
+              Start());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.standardError, "korvell-headless: cannot write " +
+                                 (Start() / "out/shot.png").string() +
+                                 ": it leads out of the folder the run started in\n");
+  EXPECT_TRUE(fs::is_empty(root_.Path() / "outside"));
+  EXPECT_EQ(testing_support::ReadPng(Start() / "sub/kept.png").width, 320);
+  EXPECT_TRUE(StateUnchanged());
+}
+
+// The file is written whole beside its name and renamed into place: a symlink or a hard link at
+// the name is replaced, and the file it led to is left as it was; nothing is left beside it.
+TEST_F(Screenshots, AFileAtTheNameIsReplacedNeverWrittenThrough) {
+  Write(root_.Path() / "victim.txt", "mine\n");
+  Write(root_.Path() / "linked.txt", "mine too\n");
+  fs::create_symlink(root_.Path() / "victim.txt", Start() / "shot.png");
+  fs::create_hard_link(root_.Path() / "linked.txt", Start() / "hard.png");
+  Write(Start() / "old.png", "an old picture");
+  const auto r =
+      RunGame(Game(), "screenshot shot.png\nscreenshot hard.png\nscreenshot old.png\n", Start());
+  ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(ReadFileText(root_.Path() / "victim.txt"), "mine\n");
+  EXPECT_EQ(ReadFileText(root_.Path() / "linked.txt"), "mine too\n");
+  EXPECT_FALSE(fs::is_symlink(Start() / "shot.png"));
+  for (const char* name : {"shot.png", "hard.png", "old.png"}) {
+    EXPECT_EQ(testing_support::ReadPng(Start() / name).width, 320) << name;
+  }
+  EXPECT_EQ(Names(Start()), (std::vector<std::string>{"hard.png", "old.png", "shot.png"}));
+}
+
+// Compared by the folder's identity, whatever the path says: from the game folder itself, from
+// above it, and with the game folder given through another name.
+TEST_F(Screenshots, NoneIsWrittenIntoTheGameFolder) {
+  fs::create_directory_symlink(Game(), root_.Path() / "alias");
+  struct Case {
+    fs::path start, game;
+    std::string name;
+  };
+  const Case cases[] = {
+      {Game(), Game(), "jackpot.odf"},
+      {Game(), Game(), "new.png"},
+      {root_.Path(), Game(), "game/jackpot.odf"},
+      {root_.Path(), root_.Path() / "alias", "game/korvell.fon"},
+  };
+  const auto before = Names(Game());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = RunGame(
+        c.game, std::string(kBetThen) + "screenshot " + c.name + "\n" + testing_support::kClickExit,
+        c.start);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.standardError, "korvell-headless: cannot write " + (c.start / c.name).string() +
+                                   ": it would be a file of the game folder\n");
+    EXPECT_TRUE(StateUnchanged());
+    EXPECT_EQ(Names(Game()), before);
+  }
+}
+
+// The CRC-32 of a file as a digest line writes it.
+std::string Crc32Text(const std::vector<uint8_t>& bytes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lx",
+                crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+  return text;
+}
+
+using Digests = Around;
+
+TEST_F(Digests, ANameOutsideTheGameFolderIsRefusedByItsLineBeforeTheRun) {
+  for (const char* name : {"/etc/passwd", "../game/jackpot.odf", "sub/jackpot.odf", ".."}) {
+    SCOPED_TRACE(name);
+    const auto r =
+        RunGame(Game(), std::string("# sent\ndigest ") + name + " 1 0\n" + kBetThen, Start());
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.standardError.find(":2: digest: "), std::string::npos) << r.standardError;
+  }
+}
+
+// Only plain files are read: a symlink is not followed out of the folder, a FIFO is not opened
+// to wait on.
+TEST_F(Digests, OnlyPlainFilesOfTheGameFolderAreRead) {
+  const std::string outside = "a file outside\n";
+  Write(root_.Path() / "outside.txt", outside);
+  fs::create_symlink(root_.Path() / "outside.txt", Game() / "link.txt");
+  ASSERT_EQ(::mkfifo((Game() / "fifo.txt").c_str(), 0644), 0);
+  const std::string matching = std::to_string(outside.size()) + " " +
+                               Crc32Text(std::vector<uint8_t>(outside.begin(), outside.end()));
+  const auto r = RunGame(
+      Game(), "digest link.txt " + matching + "\ndigest fifo.txt " + matching + "\n", Start());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.standardError,
+            "korvell-headless: the game folder is not as the recording began: link.txt is not a "
+            "plain file\n"
+            "korvell-headless: the game folder is not as the recording began: fifo.txt is not a "
+            "plain file\n");
+}
+
+// A file far larger than the memory is answered without holding it.
+TEST_F(Digests, AHugeFileIsAnsweredWithoutHoldingIt) {
+  const fs::path huge = Game() / "huge.dat";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, uint64_t{1} << 43);  // 8 TiB, sparse
+  const auto r = RunGame(Game(), "digest huge.dat 1 0\n", Start());
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError,
+            "korvell-headless: the game folder is not as the recording began: huge.dat differs\n");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// korvell-headless from the start folder with the arguments, its address space limited to `kb`
+// kilobytes: what takes more than that ends in std::bad_alloc.
+testing_support::RunResult RunLimited(const fs::path& start, long kb,
+                                      const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/bin/bash", "-c",
+                                   "ulimit -v " + std::to_string(kb) + " && exec \"$0\" \"$@\"",
+                                   KORVELL_HEADLESS_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, start);
+}
+
+// A recording's header and the check of its digests read each file in pieces: a file larger
+// than the program's whole address space is digested and checked.
+TEST_F(Digests, ARecordingDigestsAndChecksAFileLargerThanItsMemory) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space";
+  constexpr uint64_t kSize = 768u << 20;
+  constexpr long kLimitKb = 512 << 10;
+  fs::copy(Game(), root_.Path() / "copy");
+  for (const fs::path& folder : {Game(), root_.Path() / "copy"}) {
+    std::ofstream(folder / "big.dat").close();
+    fs::resize_file(folder / "big.dat", kSize);  // sparse
+  }
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const std::vector<uint8_t> zeros(1 << 20);
+  for (uint64_t done = 0; done < kSize; done += zeros.size()) {
+    crc = crc32(crc, zeros.data(), static_cast<uInt>(zeros.size()));
+  }
+  Write(Start() / "session.txt", std::string(kBetThen) + testing_support::kClickExit);
+  const auto recorded = RunLimited(
+      Start(), kLimitKb,
+      {"--dir", Game().string(), "--script", "session.txt", "--record", "recording.txt"});
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.standardError;
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "\ndigest big.dat %llu %08lx\n",
+                static_cast<unsigned long long>(kSize), crc);
+  const std::string recording = ReadFileText(Start() / "recording.txt");
+  EXPECT_NE(recording.find(expected), std::string::npos) << recording;
+  const auto replayed = RunLimited(
+      Start(), kLimitKb, {"--dir", (root_.Path() / "copy").string(), "--script", "recording.txt"});
+  EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+  EXPECT_EQ(replayed.standardError, "");
+}
+
+// The pass counts of a recording.
+std::vector<long> PassCounts(const std::string& recording) {
+  std::vector<long> counts;
+  std::istringstream in(recording);
+  for (std::string line; std::getline(in, line);) {
+    if (line == "pass") counts.push_back(1);
+    if (line.rfind("pass ", 0) == 0) counts.push_back(std::stol(line.substr(5)));
+  }
+  return counts;
+}
+
+using Passes = Around;
+
+// Headless, still polls take no time on the clock, so the recorder's pass counts would grow
+// without end: it splits them at the most a line may ask, and the recording replays.
+TEST_F(Passes, ARecordingNeverAsksMoreOfALineThanAScriptMay) {
+  const int most = platform::kMostPasses;
+  Write(Start() / "session.txt", std::string(kBetThen) + "pass " + std::to_string(most) +
+                                     "\npass " + std::to_string(most) + "\npass " +
+                                     std::to_string(most / 2) + "\n" + testing_support::kClickExit);
+  fs::copy(Game(), root_.Path() / "copy");
+  const auto recorded = RunCommand({KORVELL_HEADLESS_PATH, "--dir", Game().string(), "--script",
+                                    "session.txt", "--record", "recording.txt"},
+                                   Start());
+  ASSERT_EQ(recorded.exitStatus, 0) << recorded.standardError;
+  const std::string recording = ReadFileText(Start() / "recording.txt");
+  long total = 0;
+  for (const long n : PassCounts(recording)) {
+    EXPECT_LE(n, most);
+    total += n;
+  }
+  EXPECT_GE(total, 2L * most + most / 2);
+  platform::ScriptError error{};
+  EXPECT_TRUE(platform::CheckScript(recording, error, true)) << error.line << ": " << error.message;
+  const auto replayed = RunCommand({KORVELL_HEADLESS_PATH, "--dir",
+                                    (root_.Path() / "copy").string(), "--script", "recording.txt"},
+                                   Start());
+  EXPECT_EQ(replayed.exitStatus, 0) << replayed.standardError;
+  EXPECT_EQ(ReadFileBytes(root_.Path() / "copy/jackpot.odf"),
+            ReadFileBytes(Game() / "jackpot.odf"));
+}
+
+using Reads = Around;
+
+// A reads line of 20 MB runs in an address space of 40 MB for the program and four times the
+// line, as a script of other lines does.
+TEST_F(Reads, ALongLineTakesAFewTimesItsSize) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space";
+  constexpr std::size_t kLine = 20u << 20;
+  std::string script = "reads";
+  script.reserve(kLine + 16);
+  while (script.size() < kLine) script += " 43200.05";
+  script += "\n";
+  Write(Start() / "reads.txt", script);
+  const auto r = RunLimited(Start(), (40 << 10) + 4 * static_cast<long>(kLine >> 10),
+                            {"--dir", Game().string(), "--script", "reads.txt"});
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+}
+
+}  // namespace
