@@ -313,8 +313,7 @@ void SyncFolder(std::string_view name) {
 // old file stays whole.
 void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
                  std::string_view name) {
-  const std::size_t slash = path.rfind('/');
-  std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  std::string temporary = UnfinishedFileTemplate(path);
   if (!ChangeAllowed()) FailFromErrno(errno, name);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) FailFromErrno(errno, name);
@@ -464,6 +463,27 @@ void FinishSave() {
     landed.push_back(EntryName(path));
   }
   if (!landed.empty()) SaveLanded(landed);
+}
+
+namespace {
+constexpr std::string_view kUnfinishedMark = "XXXXXX";  // what mkstemp fills in
+}  // namespace
+
+std::string UnfinishedFileTemplate(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameAt = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(path.substr(0, nameAt)) + "." + std::string(path.substr(nameAt)) + "." +
+         std::string(kUnfinishedMark);
+}
+
+bool IsUnfinishedFileName(std::string_view name) {
+  // "." NAME "." and six of mkstemp's letters and digits.
+  const std::size_t tail = kUnfinishedMark.size() + 1;
+  if (name.size() < 2 + tail || name[0] != '.' || name[name.size() - tail] != '.') return false;
+  return std::all_of(
+      name.end() - static_cast<std::ptrdiff_t>(kUnfinishedMark.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      });
 }
 
 void FailFileChangeForTesting(int change, int error) {

@@ -154,13 +154,16 @@ void FinishPoll() {
   }
 }
 
-// The regular files of the folder, by name, except the recording itself.
+// The regular files of the folder, by name, except the recording itself and the files of writes
+// in progress or cut short, which are no part of the game.
 std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::error_code e;
-    if (!entry.is_regular_file(e)) continue;
+    if (IsUnfinishedFileName(entry.path().filename().string()) || !entry.is_regular_file(e)) {
+      continue;
+    }
     if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
     files.push_back(entry.path());
   }
