@@ -120,14 +120,14 @@ int main(int argc, char** argv) {
                 << "\n";
       return 2;
     }
-    for (const std::string& d : platform::FolderDifferences(script, dir)) {
-      std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
-    }
   }
 
   if (platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
     std::cerr << kProgram << ": the game is already running in the game folder " << dir << "\n";
     return 1;
+  }
+  for (const std::string& d : platform::FolderDifferences(script, dir)) {
+    std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
   }
   for (platform::OutputFile* out : {&notes, &wav, &screens}) {
     if (!out->Open()) return CannotWrite(out->name, errno);
