@@ -154,13 +154,11 @@ void SayFolderDifferences(const std::string& recording, const std::string& folde
 }
 
 // Holds the game folder for the whole run, making the player's folder first when it is missing
-// (PrepareGameFolder says why when it cannot be made). False, with the failure said, when the game
-// is already running there.
-bool HoldFolder(const std::string& dir, bool make) {
-  if (make) {
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-  }
+// (PrepareGameFolder says why when it cannot be made; made says whether it was made here). False,
+// with the failure said, when the game is already running there.
+bool HoldFolder(const std::string& dir, bool make, bool& made) {
+  std::error_code ignored;
+  made = make && std::filesystem::create_directories(dir, ignored);
   if (platform::HoldGameFolder(dir) != platform::FolderHold::InUse) return true;
   folderForMessages = AbsoluteFolder(dir);
   ReportFailure("The game is already running in this game folder.");
@@ -201,7 +199,8 @@ int main(int argc, char** argv) {
   if (playersFolder) dir = assets::PlayersGameFolder();
   // Before anything is made, and before the window opens: a second window would open exactly
   // over the first.
-  if (replayFile.empty() && !HoldFolder(dir, playersFolder)) return 1;
+  bool folderMade = false;
+  if (replayFile.empty() && !HoldFolder(dir, playersFolder, folderMade)) return 1;
   auto cannotWriteScreens = [&] {
     std::cerr << "korvell: cannot write " << screens.name << ": " << std::strerror(errno) << "\n";
     return 1;
@@ -215,6 +214,8 @@ int main(int argc, char** argv) {
       square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;
   if (!platform::desktop::StartDesktop(shape, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
+    std::error_code ignored;
+    if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
     return 1;
   }
   if (playersFolder) {

@@ -251,6 +251,14 @@ TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
   EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
             std::string::npos)
       << r.standardError;
+
+  // The player's folder, made to be held, is not left behind empty.
+  TempFolder data;
+  const auto player = testing_support::RunCommand(
+      {"/usr/bin/timeout", "20", "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+       "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + data.Path().string(), KORVELL_DESKTOP_PATH});
+  EXPECT_EQ(player.exitStatus, 1) << player.standardError;
+  EXPECT_TRUE(fs::is_empty(data.Path()));
 }
 
 TEST_F(DesktopWindow, TheWindowCarriesTheGamesIcon) {
