@@ -1,12 +1,10 @@
 // Fuzzes the font toolbox with a font library file: registering its fonts, loading them by
 // requests, drawing every code in every direction, and PFNTS over the same folder.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_folder.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
@@ -16,12 +14,7 @@
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/korvell-fonts-fuzz-XXXXXX";
-    if (::mkdtemp(name) == nullptr) std::abort();
-    return std::string(name);
-  }();
-  return folder;
+  return fuzzing::ScratchFolder("fonts");
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Any bytes as a picture file: loaded into each of the helpers' buffers and put on the screen,
 // and drawn by WP. A malformed or misplaced picture must end with the platform's error, never
 // read or write outside the buffer or the screen.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_folder.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"
 #include "platform/error.h"
@@ -17,12 +16,7 @@
 namespace {
 
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/korvell-pictures-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(name);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
+  return fuzzing::ScratchFolder("pictures");
 }
 
 template <typename Call>

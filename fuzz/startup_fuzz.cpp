@@ -1,12 +1,10 @@
 // Starts the game on a fuzzed state file, with the real pictures and font library, and runs it
 // to its first poll. A bad file must end the run with a platform error and nothing worse.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_folder.h"
 #include "game/korvell.h"
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -26,12 +24,10 @@ class FirstPollEnds final : public platform::Backend {
 
 const std::string& GameFolder() {
   static const std::string dir = [] {
-    const auto d = std::filesystem::temp_directory_path() /
-                   ("korvell-startup-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    assets::WritePictures(d.string());
-    assets::WriteFontLibrary(d.string());
-    return d.string();
+    const std::string d = fuzzing::ScratchFolder("startup");
+    assets::WritePictures(d);
+    assets::WriteFontLibrary(d);
+    return d;
   }();
   return dir;
 }

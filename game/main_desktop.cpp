@@ -19,8 +19,13 @@
 // closing the window ends a replay. --screens FILE writes the CRC-32 of the screen the window
 // shows at every poll, as korvell-headless --screens does, to compare the two.
 //
+// The game holds its folder for as long as it runs, from before it writes anything there: a second
+// start on the folder says that the game is already running there and ends, touching nothing. A
+// replay holds nothing: it plays on its copy, which leaves out the files of writes in progress.
+//
 // Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
-// dialog and on standard error) or no window can be opened, 2 for a bad command line.
+// dialog and on standard error), the game is already running in the folder or no window can be
+// opened, 2 for a bad command line.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +40,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
+#include "platform/folder_hold.h"
 #include "platform/recording.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
@@ -88,6 +94,9 @@ std::string AbsoluteFolder(const std::string& dir) {
 namespace fs = std::filesystem;
 
 // A copy of the game folder's files in a fresh temporary folder, removed when the object goes.
+// A game may be playing in the folder meanwhile: each of its files is replaced whole, by a
+// rename, so that a file copied is its old content or its new; the file of a write in progress
+// (or cut short) is left out, as it may be gone before it is copied.
 class FolderCopy {
  public:
   bool Make(const std::string& from, std::string& why) {
@@ -100,6 +109,7 @@ class FolderCopy {
     std::error_code e;
     for (const auto& entry : fs::directory_iterator(from, e)) {
       std::error_code f;
+      if (platform::IsUnfinishedFileName(entry.path().filename().string())) continue;
       if (entry.is_regular_file(f) &&
           !fs::copy_file(entry.path(), path_ / entry.path().filename(), f)) {
         why = entry.path().string() + ": " + f.message();
@@ -143,6 +153,18 @@ void SayFolderDifferences(const std::string& recording, const std::string& folde
   std::cerr << " the replay will not show the game that was recorded\n";
 }
 
+// Holds the game folder for the whole run, making the player's folder first when it is missing
+// (PrepareGameFolder says why when it cannot be made; made says whether it was made here). False,
+// with the failure said, when the game is already running there.
+bool HoldFolder(const std::string& dir, bool make, bool& made) {
+  std::error_code ignored;
+  made = make && std::filesystem::create_directories(dir, ignored);
+  if (platform::HoldGameFolder(dir) != platform::FolderHold::InUse) return true;
+  folderForMessages = AbsoluteFolder(dir);
+  ReportFailure("The game is already running in this game folder.");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,13 +194,19 @@ int main(int argc, char** argv) {
 
   std::string recording;
   if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
+  korvell::HandIdentityToPlatform();
+  const bool playersFolder = dir.empty();
+  if (playersFolder) dir = assets::PlayersGameFolder();
+  // Before anything is made, and before the window opens: a second window would open exactly
+  // over the first.
+  bool folderMade = false;
+  if (replayFile.empty() && !HoldFolder(dir, playersFolder, folderMade)) return 1;
   auto cannotWriteScreens = [&] {
     std::cerr << "korvell: cannot write " << screens.name << ": " << std::strerror(errno) << "\n";
     return 1;
   };
   if (!screens.Open()) return cannotWriteScreens();
 
-  korvell::HandIdentityToPlatform();
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, assets::IconPixels(kWindowIconSize));
   std::string why;
@@ -186,10 +214,11 @@ int main(int argc, char** argv) {
       square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;
   if (!platform::desktop::StartDesktop(shape, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
+    std::error_code ignored;
+    if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
     return 1;
   }
-  if (dir.empty()) {
-    dir = assets::PlayersGameFolder();
+  if (playersFolder) {
     try {
       assets::PrepareGameFolder(dir);
     } catch (const std::runtime_error& e) {

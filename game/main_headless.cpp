@@ -5,7 +5,11 @@
 //   korvell-headless --help | --version
 //
 // Exit status: 0 when the game ends by its own way out or the script is used up; 1 when a
-// failure ends the run (its message on standard error); 2 for a bad command line or script.
+// failure ends the run (its message on standard error) or the game is already running in the
+// game folder; 2 for a bad command line or script.
+//
+// The run holds its game folder from before it makes anything to its end: a second run on the
+// folder meanwhile is refused and touches nothing.
 //
 // A script made by a recording names the files it began with; a game folder that differs is
 // said on standard error before the run, which goes on.
@@ -20,6 +24,7 @@
 #include "game/korvell.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
 #include "platform/recording.h"
@@ -115,11 +120,15 @@ int main(int argc, char** argv) {
                 << "\n";
       return 2;
     }
-    for (const std::string& d : platform::FolderDifferences(script, dir)) {
-      std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
-    }
   }
 
+  if (platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
+    std::cerr << kProgram << ": the game is already running in the game folder " << dir << "\n";
+    return 1;
+  }
+  for (const std::string& d : platform::FolderDifferences(script, dir)) {
+    std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
+  }
   for (platform::OutputFile* out : {&notes, &wav, &screens}) {
     if (!out->Open()) return CannotWrite(out->name, errno);
   }

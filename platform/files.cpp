@@ -314,7 +314,7 @@ bool SyncFolder(const std::string& folder) {
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
   const std::size_t slash = path.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary = path.substr(0, nameAt) + "." + path.substr(nameAt) + ".XXXXXX";
+  std::string temporary = UnfinishedFileTemplate(path);
   if (!ChangeAllowed()) return false;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
@@ -469,6 +469,27 @@ void FinishSave() {
     landed.push_back(EntryName(path));
   }
   if (!landed.empty()) SaveLanded(landed);
+}
+
+namespace {
+constexpr std::string_view kUnfinishedMark = "XXXXXX";  // what mkstemp fills in
+}  // namespace
+
+std::string UnfinishedFileTemplate(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameAt = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(path.substr(0, nameAt)) + "." + std::string(path.substr(nameAt)) + "." +
+         std::string(kUnfinishedMark);
+}
+
+bool IsUnfinishedFileName(std::string_view name) {
+  // "." NAME "." and six of mkstemp's letters and digits.
+  const std::size_t tail = kUnfinishedMark.size() + 1;
+  if (name.size() < 2 + tail || name[0] != '.' || name[name.size() - tail] != '.') return false;
+  return std::all_of(
+      name.end() - static_cast<std::ptrdiff_t>(kUnfinishedMark.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      });
 }
 
 void FailFileChangeForTesting(int change, int error) {

@@ -77,6 +77,13 @@ void FinishSave();
 // whole and nothing is left beside it (only a failing sync of the folder comes after the rename).
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode);
 
+// A file written whole goes first to a fresh ".NAME.XXXXXX" beside NAME (mkstemp fills in the
+// six X's), then is renamed over NAME; a program killed in between leaves that file behind.
+// UnfinishedFileTemplate gives the name to hand to mkstemp for a path; IsUnfinishedFileName tells
+// a name that such a write made, and nothing else.
+std::string UnfinishedFileTemplate(std::string_view path);
+bool IsUnfinishedFileName(std::string_view name);
+
 // For tests: the change-th call that changes a file from now on (counted from 1) fails with
 // error, or, with error 0, ends the program at once with status kKilledAtFileChange, as a kill
 // or a power cut would. FileChangesForTesting counts the calls made since.

@@ -158,13 +158,17 @@ void FinishPoll() {
   }
 }
 
-// The plain files of the folder (not symlinks), by name, except the recording itself.
+// The plain files of the folder (not symlinks), by name, except the recording itself and the
+// files of writes in progress or cut short, which are no part of the game.
 std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
   std::vector<fs::path> files;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::error_code e;
-    if (!fs::is_regular_file(entry.symlink_status(e))) continue;
+    if (IsUnfinishedFileName(entry.path().filename().string()) ||
+        !fs::is_regular_file(entry.symlink_status(e))) {
+      continue;
+    }
     if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
     files.push_back(entry.path());
   }

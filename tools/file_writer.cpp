@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/screenshot.h"
 
 namespace assets {
@@ -31,9 +32,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary = path.substr(0, nameAt) + "." + path.substr(nameAt) + ".XXXXXX";
+  std::string temporary = platform::UnfinishedFileTemplate(path);
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) CannotWrite(path, errno);
   int error = 0;

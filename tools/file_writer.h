@@ -1,6 +1,7 @@
 // The one way the asset tool writes a file: the whole content to a fresh file beside it, closed
 // and checked, then renamed into place, so that a full disk or a kill never leaves a short file
-// behind a good name.
+// behind a good name. The file beside is named as the game's own writes name theirs
+// (platform::UnfinishedFileTemplate), so that what a kill leaves is removed at the next start.
 #pragma once
 
 #include <cstdint>

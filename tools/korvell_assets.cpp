@@ -2,12 +2,18 @@
 // font library into DIR, and a first-install jackpot.odf when DIR has none (an existing one holds a
 // player's money and colours and is kept). With --contact-sheet, also a PNG of every font of DIR's
 // font library. With --icons, DIR gets the game's icon in the desktop's icon theme instead.
+//
+// DIR is a game folder: the tool holds it as the game does, and is refused while the game runs
+// there. Holding it, it removes the files that writes cut short there left (its own, killed in
+// the middle of a file, or a killed game's); without the hold it could remove the file of a
+// running game's save in progress, and that save would fail.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "platform/command_line.h"
+#include "platform/folder_hold.h"
 #include "tools/asset_makers.h"
 #include "tools/font_maker.h"
 #include "tools/icon_maker.h"
@@ -54,6 +60,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, made);
   if (made) {
     std::cerr << "korvell-assets: cannot make the folder " << dir << ": " << made.message() << "\n";
+    return 1;
+  }
+  if (!icons && platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
+    std::cerr << "korvell-assets: the game is running in the game folder " << dir
+              << ": end it first\n";
     return 1;
   }
   try {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -136,6 +137,55 @@ TEST_F(StateSaves, AKillAtAnyChangeLeavesTheOldStateOrTheNew) {
     save.run();
     EXPECT_EQ(ReadFileBytes(State()), fresh);
   }
+}
+
+// Each kill leaves the file it was writing beside the state file. The next start of the game
+// removes every one of them, and nothing else: not a file, a folder or a link that only looks
+// alike. A recording begun there names none of them.
+TEST_F(StateSaves, WhatKillsLeaveBesideTheFileTheNextStartRemoves) {
+  ::testing::FLAGS_gtest_death_test_style = "fast";
+  const auto namesBefore = Names();
+  int kills = 0;
+  for (const Save& save : Saves()) {
+    int changes = 0;
+    NewState(save, changes);
+    for (int k = 1; k <= changes; ++k, ++kills) {
+      EXPECT_EXIT(
+          {
+            platform::FailFileChangeForTesting(k, 0);
+            save.run();
+          },
+          ::testing::ExitedWithCode(platform::kKilledAtFileChange), "");
+    }
+  }
+  std::vector<std::string> left;
+  for (const std::string& name : Names()) {
+    if (!std::binary_search(namesBefore.begin(), namesBefore.end(), name)) left.push_back(name);
+  }
+  // Killed before the file is made, or after it is renamed, a kill leaves nothing.
+  ASSERT_GT(left.size(), 0u);
+  EXPECT_LT(left.size(), static_cast<std::size_t>(kills));
+  for (const std::string& name : left) {
+    EXPECT_TRUE(name.starts_with(".jackpot.odf.") && name.size() == 19) << name;
+  }
+
+  const std::vector<std::string> alike = {
+      "jackpot.odf.Ab12cd",  ".jackpot.odf.Ab12c", ".jackpot.odf.Ab12cde",
+      ".jackpot.odf.Ab-2cd", "..Ab12cd",           ".jackpot.odf.Ab12cd.png"};
+  for (const std::string& name : alike) WriteFileBytes(folder_ / name, {1});
+  fs::create_directory(folder_ / ".cards.Ab12cd");
+  fs::create_symlink("jackpot.odf", folder_ / ".link.Ab12cd");
+  const std::string recording = folder_ / "recording.txt";
+  const auto r = testing_support::RunCommand(
+      {KORVELL_HEADLESS_PATH, "--dir", folder_.Path().string(), "--record", recording});
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  std::vector<std::string> expected = namesBefore;
+  expected.insert(expected.end(), alike.begin(), alike.end());
+  expected.insert(expected.end(), {".cards.Ab12cd", ".link.Ab12cd", "recording.txt"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  const std::string header = testing_support::ReadFileText(recording);
+  for (const std::string& name : left) EXPECT_EQ(header.find(name), std::string::npos) << name;
 }
 
 struct Fault {

@@ -1,8 +1,10 @@
 // Files of the game folder, record files with sharing modes, the failures, and input scripts.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -158,6 +160,26 @@ TEST_F(Files, AMissingGameFolderIsPathNotFoundWithItsName) {
     } catch (const platform::PlatformError& e) {
       EXPECT_EQ(std::string(e.what()), "Path not found: " + missing);
     }
+  }
+}
+
+// A file written whole goes first to a fresh file beside it; what a kill leaves of one is told by
+// its name, which no other name is taken for.
+TEST(FileBesideAWrite, IsToldByItsNameAlone) {
+  TempFolder folder;
+  for (const std::string& target : {folder / "jackpot.odf", std::string("korvell.fon")}) {
+    std::string name = platform::UnfinishedFileTemplate(target);
+    if (target.find('/') == std::string::npos) name = folder / name;
+    const int fd = ::mkstemp(name.data());
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+    EXPECT_EQ(fs::path(name).parent_path(), folder.Path());
+    EXPECT_TRUE(platform::IsUnfinishedFileName(fs::path(name).filename().string())) << name;
+  }
+  for (const char* name : {"jackpot.odf", "jackpot.odf.Ab12cd", ".jackpot.odf.Ab12c",
+                           ".jackpot.odf.Ab12cde", ".jackpot.odf.Ab_2cd", ".jackpot.odf-Ab12cd",
+                           "..Ab12cd", ".Ab12cd", ".jackpot.odf.Ab12cd.png", ""}) {
+    EXPECT_FALSE(platform::IsUnfinishedFileName(name)) << name;
   }
 }
 

@@ -43,6 +43,28 @@ RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& worki
   return result;
 }
 
+pid_t StartCommand(const std::vector<std::string>& argv, const fs::path& errorFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  return pid;
+}
+
+int WaitForCommand(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 void MakeGameFolder(const fs::path& dir) {
   const RunResult r = RunCommand({KORVELL_ASSETS_PATH, dir.string()});
   if (r.exitStatus != 0) throw std::runtime_error("korvell-assets failed: " + r.standardError);

@@ -2,6 +2,8 @@
 // any other program.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,5 +29,10 @@ RunResult RunGame(const fs::path& gameDir, const std::string& script, const fs::
 // Runs a program with arguments (in the working folder, when one is given); returns its exit
 // status and what it wrote to standard error.
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& workingFolder = {});
+
+// Starts a program with arguments in the background, its standard error going to errorFile;
+// WaitForCommand waits for it to end and returns its exit status.
+pid_t StartCommand(const std::vector<std::string>& argv, const fs::path& errorFile);
+int WaitForCommand(pid_t pid);
 
 }  // namespace testing_support

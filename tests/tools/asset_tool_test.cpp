@@ -1,10 +1,13 @@
-// korvell-assets as a player runs it: the folders it makes, and a disk that fills while it
-// writes, which must never leave a short file under a good name.
+// korvell-assets as a player runs it: the folders it makes, and a disk that fills or a kill while
+// it writes, which must never leave a short file under a good name, nor anything its next run
+// keeps.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
@@ -48,6 +51,27 @@ TEST(AssetTool, AFullDiskLeavesNoShortFileAndSaysWhichFileAndWhy) {
     EXPECT_EQ(fs::file_size(e.path()), fs::file_size(whole.Path() / name)) << name;
   }
   EXPECT_FALSE(fs::exists(limited.Path() / "plcard1.scr"));
+}
+
+// Killed in the middle of a file (the signal of a file size limit ends it at the write that passes
+// the limit), the tool leaves that file beside where it was going; its next run removes it.
+TEST(AssetTool, WhatAKillInTheMiddleOfAFileLeavesItsNextRunRemoves) {
+  TempFolder whole, killed;
+  ASSERT_EQ(RunCommand({KORVELL_ASSETS_PATH, whole.Path().string()}).exitStatus, 0);
+  const auto r = RunCommand({"/bin/bash", "-c", "trap - XFSZ; ulimit -f 16; exec \"$0\" \"$1\"",
+                             KORVELL_ASSETS_PATH, killed.Path().string()});
+  EXPECT_EQ(r.exitStatus, 128 + SIGXFSZ);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(killed.Path())) {
+    const std::string name = e.path().filename().string();
+    if (!fs::exists(whole.Path() / name)) left.push_back(name);
+  }
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left[0].starts_with(".plcard1.scr.")) << left[0];
+
+  const auto again = RunCommand({KORVELL_ASSETS_PATH, killed.Path().string()});
+  EXPECT_EQ(again.exitStatus, 0) << again.standardError;
+  EXPECT_EQ(testing_support::FolderDifferences(whole.Path(), killed.Path()), "");
 }
 
 // A picture libpng refuses (here one of no pixels) must not pass as written: no file, and why.

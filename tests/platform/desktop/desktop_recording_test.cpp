@@ -2,15 +2,18 @@
 // the same screen at every poll and the same bytes in every file; korvell --replay shows a
 // recording in the window on a copy of the game folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/state_file.h"
+#include "platform/files.h"
 #include "platform/script.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
@@ -365,6 +368,36 @@ TEST_F(WindowReplay, PassesOverStillPollsAtTheWindowsPaceWithoutSpinning) {
   Xdotool({"key", "Escape"});
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
+}
+
+// A replay holds nothing: the player's game plays on its folder meanwhile. Its copy leaves out the
+// file of a write in progress there, which a save of that game may rename away at any moment.
+TEST_F(WindowReplay, HoldsNoFolderAndCopiesNoFileOfAWriteInProgress) {
+  const std::string recording = Record("pass 3\nwait 600\nclick left 548 10\n");
+  const Image start = HeadlessScreen("");
+  std::string unfinished = platform::UnfinishedFileTemplate(StateFile().string());
+  const int fd = ::mkstemp(unfinished.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
+  const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches == 0;
+      },
+      30s))
+      << GameErrors();
+  std::vector<fs::path> copies;
+  for (const auto& e : fs::directory_iterator(temp_)) copies.push_back(e.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(FolderDifferences(copies[0], game_.Path()),
+            fs::path(unfinished).filename().string() + " only in " + game_.Path().string() + "\n");
+
+  const auto played = RunGame(game_.Path(), kClickPlay + std::string(kClickExit), scratch_.Path());
+  EXPECT_EQ(played.exitStatus, 0) << played.standardError;
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_TRUE(fs::is_empty(temp_));
 }
 
 TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) {

@@ -204,6 +204,41 @@ TEST_F(DesktopWindow, FailureShowsItsMessageInADialogAndOnStandardErrorAndExitsW
   EXPECT_FALSE(fs::exists(StateFile()));
 }
 
+// One game per folder: a second start on the folder of a game that plays says so in a dialog of
+// its own and on standard error, opens no window, writes nothing and ends with status 1; the first
+// plays on and its save stays.
+TEST_F(DesktopWindow, ASecondStartOnTheFolderOfAGameThatPlaysIsRefused) {
+  const Image start = HeadlessScreen("");
+  const platform::Money jackpot = SavedJackpot(StateFile());
+  StartGame();
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  TempFolder before;
+  fs::copy(game_.Path(), before.Path());
+  const std::string secondErrors = scratch_ / "second.err";
+  const pid_t second =
+      Spawn({KORVELL_DESKTOP_PATH, "--dir", game_.Path().string()},
+            {"SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
+                                      "/tests/platform/desktop/desktop_lsan.supp"},
+            secondErrors);
+  ASSERT_GT(second, 0);
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  EXPECT_NE(dialog, 0u) << ReadFileText(secondErrors) << WindowTree();
+  EXPECT_EQ(WindowTitled(DefaultRootWindow(x_), kTitle, 3), window_);
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForExit(second, 60s), 1);
+  EXPECT_EQ(ReadFileText(secondErrors),
+            "korvell: The game is already running in this game folder.\nGame folder: " +
+                game_.Path().string() + "\n");
+  EXPECT_EQ(FolderDifferences(before.Path(), game_.Path()), "");
+
+  ClickAt(620, 8);
+  MoveOutOfTheWindow();
+  EXPECT_TRUE(WaitForTheDrawToShow(start));
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_TRUE(OnePlayLater(jackpot, SavedJackpot(StateFile())));
+}
+
 // With no display SDL would fall back to a driver that shows nothing, and the game would play on
 // unseen until killed.
 TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
@@ -216,6 +251,14 @@ TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
   EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
             std::string::npos)
       << r.standardError;
+
+  // The player's folder, made to be held, is not left behind empty.
+  TempFolder data;
+  const auto player = testing_support::RunCommand(
+      {"/usr/bin/timeout", "20", "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+       "SDL_VIDEODRIVER", "XDG_DATA_HOME=" + data.Path().string(), KORVELL_DESKTOP_PATH});
+  EXPECT_EQ(player.exitStatus, 1) << player.standardError;
+  EXPECT_TRUE(fs::is_empty(data.Path()));
 }
 
 TEST_F(DesktopWindow, TheWindowCarriesTheGamesIcon) {

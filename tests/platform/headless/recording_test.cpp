@@ -1,13 +1,19 @@
 // A recorded session replays to the same game: the same screen at every poll, the same notes
 // and the same bytes in every file of the game folder, through every screen and way out; a
 // recording cut short is a whole script up to its last written poll.
-#include <gtest/gtest.h>
+#include "platform/recording.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/script.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
@@ -152,6 +158,29 @@ TEST_F(Recording, ARecordingCutShortByAFullDiskIsAWholeScriptUpToItsLastPoll) {
   ASSERT_GT(replayedScreens.size(), 1000u);
   // The replay ends at the poll after the last one written; up to there, the same screens.
   EXPECT_EQ(playedScreens.substr(0, replayedScreens.size()), replayedScreens);
+}
+
+// The file of a write in progress (or cut short) is no file of the game: where one is found when
+// a recording begins (a program writes there that could not hold the folder), no digest line
+// names it, and its replay would not miss it.
+TEST(RecordingHeader, NamesNoFileOfAWriteInProgress) {
+  TempFolder folder, scratch;
+  testing_support::MakeGameFolder(folder.Path());
+  std::string unfinished = platform::UnfinishedFileTemplate(folder / "jackpot.odf");
+  const int fd = ::mkstemp(unfinished.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  platform::headless::HeadlessBackend backend({}, 0, scratch.Path().string());
+  platform::UseBackend(backend);
+  platform::SetGameFolder(folder.Path().string());
+  std::string why;
+  ASSERT_TRUE(platform::StartRecording(scratch / "recording.txt", why)) << why;
+  platform::StopRecording();
+  platform::SetGameFolder(".");
+  const std::string header = ReadFileText(scratch / "recording.txt");
+  EXPECT_NE(header.find("\ndigest jackpot.odf "), std::string::npos) << header;
+  EXPECT_EQ(header.find("\ndigest " + fs::path(unfinished).filename().string()), std::string::npos)
+      << header;
 }
 
 }  // namespace

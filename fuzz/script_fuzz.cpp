@@ -1,0 +1,154 @@
+// Plays the real game on the headless backend, driven by a fuzzed input script: the script is
+// checked as korvell-headless checks it, then played from a fresh game folder (the real pictures,
+// font library and first-install state file) through the bets, card editing, plays and wins, the
+// payoff screen and the colour changer. Its screenshots go to a folder of their own.
+//
+// From a first-install state no script may make the game fail: a failure is a crash here, as an
+// ASan or UBSan report is. A run is bounded by its polls and its animation steps, so that a long
+// pass or automatic play cannot hold the fuzzer.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fuzz/fuzz_folder.h"
+#include "game/korvell.h"
+#include "platform/backend.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/recording.h"
+#include "platform/script.h"
+#include "tools/asset_makers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// More polls than a visit to every screen takes, and the animation steps of about ten plays (a
+// play rolls six balls in about 32 steps each, a pass of the main loop shows ten win frames).
+constexpr int kMostPolls = 400;
+constexpr int kMostFrames = 2000;
+constexpr std::size_t kMostBytes = 16384;
+// A screenshot costs as much as a play, and its picture is the same code every time.
+constexpr int kMostScreenshots = 2;
+
+// The headless backend, ended like a machine switched off (nothing saved) at the bound.
+class BoundedRun final : public platform::Backend {
+ public:
+  explicit BoundedRun(platform::headless::HeadlessBackend& run) : run_(run) {}
+  void Poll() override {
+    if (++polls_ > kMostPolls) throw platform::ProgramEnded{};
+    run_.Poll();
+  }
+  void Frame(platform::AnimationStep step) override {
+    if (++frames_ > kMostFrames) throw platform::ProgramEnded{};
+    run_.Frame(step);
+  }
+  void MusicStarted(std::string_view text) override { run_.MusicStarted(text); }
+  void Tone(double frequency, double seconds) override { run_.Tone(frequency, seconds); }
+  double SecondsSinceMidnight() override { return run_.SecondsSinceMidnight(); }
+  void ProgramStarting() override { run_.ProgramStarting(); }
+  void SaveLanded(const std::vector<std::string>& names) override { run_.SaveLanded(names); }
+
+ private:
+  platform::headless::HeadlessBackend& run_;
+  int polls_ = 0, frames_ = 0;
+};
+
+struct Folders {
+  std::string game, shots;
+  std::map<std::string, std::string> files;  // the fresh game folder: each file's bytes
+};
+
+const Folders& TheFolders() {
+  static const Folders folders = [] {
+    const std::string root = fuzzing::ScratchFolder("script");
+    Folders f{root + "/game", root + "/shots", {}};
+    const std::string fresh = root + "/fresh";
+    fs::create_directories(fresh);
+    assets::WritePictures(fresh);
+    assets::WriteFontLibrary(fresh);
+    assets::WriteFirstInstallState(fresh);
+    for (const auto& entry : fs::directory_iterator(fresh)) {
+      std::string bytes;
+      if (!platform::ReadFileContent(entry.path(), bytes)) std::abort();
+      f.files[entry.path().filename().string()] = std::move(bytes);
+    }
+    fs::remove_all(fresh);
+    return f;
+  }();
+  return folders;
+}
+
+// The game folder as the asset tool makes it, and an empty folder for the screenshots. The
+// pictures and the font library are read only; the state file is written afresh every time.
+void Refresh(const Folders& f) {
+  std::error_code ignored;
+  fs::remove_all(f.shots, ignored);
+  fs::create_directories(f.shots);
+  fs::create_directories(f.game);
+  for (const auto& entry : fs::directory_iterator(f.game)) {
+    const std::string name = entry.path().filename().string();
+    if (f.files.count(name) == 0) fs::remove_all(entry.path(), ignored);
+  }
+  for (const auto& [name, bytes] : f.files) {
+    const fs::path path = fs::path(f.game) / name;
+    if (name != "jackpot.odf" && fs::file_size(path, ignored) == bytes.size()) continue;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+}
+
+// Whether the script names only files inside its folders (a screenshot below the screenshots'
+// folder, a digest in the game folder) and takes few screenshots. The fuzzer must not write or
+// read anywhere else, whatever the script reader lets through.
+bool StaysInItsFolders(std::string_view script) {
+  platform::ScriptPlace place;
+  std::optional<platform::ScriptCommand> c;
+  platform::ScriptError error{};
+  int screenshots = 0;
+  while (platform::NextScriptCommand(script, place, c, error) && c) {
+    using Kind = platform::ScriptCommand::Kind;
+    if (c->kind != Kind::Screenshot && c->kind != Kind::Digest) continue;
+    if (c->kind == Kind::Screenshot && ++screenshots > kMostScreenshots) return false;
+    const fs::path name(c->file);
+    if (c->file.empty() || name.is_absolute()) return false;
+    for (const auto& part : name) {
+      if (part == "..") return false;
+    }
+    if (c->kind == Kind::Digest && c->file.find('/') != std::string::npos) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMostBytes) return -1;
+  const std::string script(reinterpret_cast<const char*>(data), size);
+  platform::ScriptError error{};
+  if (!platform::CheckScript(script, error)) return 0;
+  if (!StaysInItsFolders(script)) return -1;
+
+  const Folders& folders = TheFolders();
+  Refresh(folders);
+  platform::FolderDifferences(script, folders.game);
+  platform::headless::HeadlessBackend run({}, 43200 * 100, folders.shots);
+  run.ContinueWithScriptText(script);
+  BoundedRun bounded(run);
+  platform::UseBackend(bounded);
+  platform::SetGameFolder(folders.game);
+  korvell::RunKorvell([](const char* message) {
+    std::fprintf(stderr, "the game failed: %s\n", message);
+    std::abort();
+  });
+  return 0;
+}
