@@ -1,4 +1,4 @@
-# Writes the C++ source of FontSourceFiles (tools/font_sources.h): the files as byte arrays with a
+# Writes the C++ source of FontSourceFiles (asset_makers/font_sources.h): the files as byte arrays with a
 # table of their names and texts.
 #   cmake -DOUTPUT=font_sources.cpp "-DFILES=a.bdf|b.bdf" -P embed_font_sources.cmake
 string(REPLACE "|" ";" FILES "${FILES}")
@@ -13,8 +13,8 @@ foreach(file IN LISTS FILES)
   string(APPEND table "    {\"${name}\", {reinterpret_cast<const char*>(kFile${index}), sizeof kFile${index} - 1}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE "${OUTPUT}" "// Made by tools/embed_font_sources.cmake from assets/fonts; do not edit.
-#include \"tools/font_sources.h\"
+file(WRITE "${OUTPUT}" "// Made by asset_makers/embed_font_sources.cmake from assets/fonts; do not edit.
+#include \"asset_makers/font_sources.h\"
 
 #include <array>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "tools/file_writer.h"
+#include "asset_makers/file_writer.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The first-install colours, chosen with the pictures: blue card panels with gold arrows in a
 // bronze frame that lights up gold when the card wins, ivory digit windows that turn red on a
 // match, white-centred balls, gold text on black.
-#include "tools/first_install_colours.h"
+#include "asset_makers/first_install_colours.h"
 
 #include <array>
 

@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "game/state_file.h"
+#include "asset_makers/asset_makers.h"
+#include "asset_makers/file_writer.h"
+#include "asset_makers/first_install_colours.h"
 #include "platform/money.h"
-#include "tools/asset_makers.h"
-#include "tools/file_writer.h"
-#include "tools/first_install_colours.h"
+#include "state/state_file.h"
 
 namespace assets {
 

@@ -1,4 +1,4 @@
-#include "tools/font_bdf.h"
+#include "asset_makers/font_bdf.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/font_library.h"
+#include "asset_makers/font_library.h"
 
 namespace assets {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/file_writer.h"
+#include "asset_makers/font_maker.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/text_font.h"
-#include "tools/file_writer.h"
-#include "tools/font_maker.h"
 
 namespace assets {
 

@@ -1,4 +1,4 @@
-#include "tools/font_library.h"
+#include "asset_makers/font_library.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,16 +1,16 @@
 // The game's font library: Adobe's Helvetica and Times bitmaps (freely licensed, from Debian's
 // xfonts-75dpi; assets/fonts), each a face made for its pixel size, so every glyph is legible at
 // 1:1 on the 320 × 200 screen. The sizes follow the places the game draws them.
-#include "tools/font_maker.h"
+#include "asset_makers/font_maker.h"
 
 #include <span>
 #include <stdexcept>
 
-#include "tools/asset_makers.h"
-#include "tools/file_writer.h"
-#include "tools/font_bdf.h"
-#include "tools/font_library.h"
-#include "tools/font_sources.h"
+#include "asset_makers/asset_makers.h"
+#include "asset_makers/file_writer.h"
+#include "asset_makers/font_bdf.h"
+#include "asset_makers/font_library.h"
+#include "asset_makers/font_sources.h"
 
 namespace assets {
 

@@ -1,4 +1,4 @@
-#include "tools/game_folder.h"
+#include "asset_makers/game_folder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "game/state_file.h"
-#include "tools/asset_makers.h"
-#include "tools/font_maker.h"
+#include "asset_makers/asset_makers.h"
+#include "asset_makers/font_maker.h"
+#include "state/state_file.h"
 
 namespace assets {
 

@@ -1,13 +1,13 @@
-#include "tools/icon_maker.h"
+#include "asset_makers/icon_maker.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "asset_makers/file_writer.h"
+#include "asset_makers/first_install_colours.h"
+#include "asset_makers/picture_parts.h"
 #include "platform/display.h"
 #include "platform/screenshot.h"
-#include "tools/file_writer.h"
-#include "tools/first_install_colours.h"
-#include "tools/picture_parts.h"
 
 namespace assets {
 

@@ -1,7 +1,7 @@
 // The arrow, on/off and quick-pick buttons.
-#include "tools/picture_attributes.h"
-#include "tools/picture_lettering.h"
-#include "tools/picture_parts.h"
+#include "asset_makers/picture_attributes.h"
+#include "asset_makers/picture_lettering.h"
+#include "asset_makers/picture_parts.h"
 
 namespace assets {
 

@@ -1,9 +1,9 @@
-#include "tools/picture_canvas.h"
+#include "asset_makers/picture_canvas.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "tools/file_writer.h"
+#include "asset_makers/file_writer.h"
 
 namespace assets {
 

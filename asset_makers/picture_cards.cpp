@@ -9,8 +9,8 @@
 // pressed.
 #include <string>
 
-#include "tools/picture_attributes.h"
-#include "tools/picture_parts.h"
+#include "asset_makers/picture_attributes.h"
+#include "asset_makers/picture_parts.h"
 
 namespace assets {
 

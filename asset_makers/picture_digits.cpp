@@ -1,7 +1,7 @@
 // The card digits, their red forms and the drawn balls.
-#include "tools/picture_attributes.h"
-#include "tools/picture_lettering.h"
-#include "tools/picture_parts.h"
+#include "asset_makers/picture_attributes.h"
+#include "asset_makers/picture_lettering.h"
+#include "asset_makers/picture_parts.h"
 
 namespace assets {
 

@@ -1,4 +1,4 @@
-#include "tools/picture_lettering.h"
+#include "asset_makers/picture_lettering.h"
 
 #include <array>
 #include <string>

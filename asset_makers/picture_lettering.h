@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "tools/picture_canvas.h"
+#include "asset_makers/picture_canvas.h"
 
 namespace assets {
 

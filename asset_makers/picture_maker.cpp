@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "game/game_state.h"
-#include "tools/asset_makers.h"
-#include "tools/picture_parts.h"
+#include "asset_makers/asset_makers.h"
+#include "asset_makers/picture_parts.h"
+#include "state/digit_pictures.h"
 
 namespace assets {
 

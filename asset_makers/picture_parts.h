@@ -6,7 +6,7 @@
 // shared line, and a black margin makes all of that leave no trace.
 #pragma once
 
-#include "tools/picture_canvas.h"
+#include "asset_makers/picture_canvas.h"
 
 namespace assets {
 

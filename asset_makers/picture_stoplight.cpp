@@ -1,8 +1,8 @@
 // The stoplight, put at (265, 1): three lamps on a dark housing, each lamp lying on its click
 // region (x 267–281, 284–299, 303–317 on lines 1–17). Red ends the game, yellow shows the
 // payoffs, green plays.
-#include "tools/picture_attributes.h"
-#include "tools/picture_parts.h"
+#include "asset_makers/picture_attributes.h"
+#include "asset_makers/picture_parts.h"
 
 namespace assets {
 

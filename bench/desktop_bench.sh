@@ -9,7 +9,7 @@
 set -euo pipefail
 . "$(dirname "$0")/window_bench_common.sh"
 
-"$build/tools/korvell-assets" "$work/game" >/dev/null
+"$build/programs/korvell-assets" "$work/game" >/dev/null
 
 start_game() {
   "$korvell" --dir "$work/game" --report-first-frame 2>"$work/err" &

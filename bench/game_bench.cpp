@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "asset_makers/asset_makers.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
 #include "platform/backend.h"
@@ -15,7 +16,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/script.h"
-#include "tools/asset_makers.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "asset_makers/asset_makers.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/files.h"
-#include "tools/asset_makers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ set -euo pipefail
 . "$(dirname "$0")/window_bench_common.sh"
 
 seconds="${3:-60}"
-"$build/tools/korvell-assets" "$work/start" >/dev/null
+"$build/programs/korvell-assets" "$work/start" >/dev/null
 
 start_game() {
   rm -rf "$work/game"

@@ -12,12 +12,12 @@ build="$(realpath "${1:-build/release}")"
 seconds="${2:-10}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$build/tools/korvell-assets" "$work/game" >/dev/null
+"$build/programs/korvell-assets" "$work/game" >/dev/null
 
 # Runs the script (for at most the seconds) and says its size and the peak.
 measure() {
   /usr/bin/time -f "%M" -o "$work/peak" timeout "$seconds" \
-    "$build/game/korvell-headless" --dir "$work/game" --script "$work/script.txt" || true
+    "$build/programs/korvell-headless" --dir "$work/game" --script "$work/script.txt" || true
   peak_kb=$(tail -1 "$work/peak")
   echo "$1: $(($(stat -c %s "$work/script.txt") / 1000000)) MB; peak resident memory: $((peak_kb / 1024)) MB"
 }

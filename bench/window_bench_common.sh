@@ -14,7 +14,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 build="$2"
-korvell="$build/game/korvell"
+korvell="$build/programs/korvell"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "colour/colour_mixing.h"
-#include "game/load_and_save.h"
-#include "game/record_failures.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "state/record_failures.h"
+#include "state/stored_palette.h"
 
 namespace hvnclr13 {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/state_file.h"
 #include "platform/display.h"
 #include "platform/error.h"
+#include "state/state_file.h"
 
 namespace hvnclr13 {
 

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "asset_makers/asset_makers.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/korvell.h"
 #include "platform/backend.h"
@@ -26,7 +27,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/recording.h"
 #include "platform/script.h"
-#include "tools/asset_makers.h"
 
 namespace {
 

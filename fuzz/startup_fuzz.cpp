@@ -4,12 +4,12 @@
 #include <fstream>
 #include <string>
 
+#include "asset_makers/asset_makers.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/korvell.h"
 #include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "tools/asset_makers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // BetUp, BetDown and ResetBankroll.
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/record_failures.h"
-#include "game/state_file.h"
 #include "graphics/pictures.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "state/record_failures.h"
+#include "state/state_file.h"
 
 namespace korvell {
 

@@ -56,13 +56,4 @@ constexpr int DigitY(int card) {
   return card <= 2 ? 56 : 141;
 }
 
-// The digit character of a picture name: the last character of the value's text form.
-char DigitCharacter(float digit);
-
-// The picture files that show a digit: on a card ("numb7.but"), on a card and matched by the draw
-// ("numb7r.but"), and the drawn ball ("ball7.but").
-std::string CardDigitPictureName(float digit);
-std::string MatchedDigitPictureName(float digit);
-std::string BallPictureName(float digit);
-
 }  // namespace korvell

@@ -1,31 +1,12 @@
 #include "game/load_and_save.h"
 
 #include "game/game_state.h"
-#include "game/record_failures.h"
-#include "game/state_file.h"
-#include "platform/display.h"
-#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/program.h"
+#include "state/state_file.h"
 
 namespace korvell {
-
-void LoadPalette() {
-  OpenStateForReading();
-  for (std::size_t i = 0; i < EditableAttributes.size(); ++i) {
-    const int colourRecord = record::Colour(static_cast<int>(i));
-    const Money colour = ReadMoneyRecord(colourRecord);
-    try {
-      platform::SetPaletteEntry(EditableAttributes[i], colour.ToLong());
-    } catch (const platform::PlatformError& e) {
-      // A stored colour the display cannot take fails at every start: only the file can mend it.
-      if (!e.FileName().empty()) throw;
-      RefuseRecord(colourRecord, e.Number(), e.what());
-    }
-  }
-  CloseState();
-}
 
 void LoadState() {
   OpenStateForReading();

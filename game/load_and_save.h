@@ -4,8 +4,6 @@
 
 namespace korvell {
 
-// Applies the 43 stored colour values to the palette.
-void LoadPalette();
 // The money and the card flags in one opening, then the 24 digits with one opening each.
 void LoadState();
 // The money and the card flags in one opening.

@@ -3,9 +3,9 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
+#include "state/state_file.h"
 
 namespace korvell {
 

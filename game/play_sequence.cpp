@@ -3,8 +3,6 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/record_failures.h"
-#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/backend.h"
@@ -12,6 +10,9 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "state/digit_pictures.h"
+#include "state/record_failures.h"
+#include "state/state_file.h"
 
 namespace korvell {
 

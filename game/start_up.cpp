@@ -1,15 +1,19 @@
 // StartUp and the main screen's own drawing operations.
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/game_state.h"
 #include "game/korvell.h"
 #include "game/load_and_save.h"
-#include "game/record_failures.h"
-#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "state/digit_pictures.h"
+#include "state/record_failures.h"
+#include "state/state_file.h"
+#include "state/stored_palette.h"
 
 namespace korvell {
 
@@ -27,6 +31,28 @@ constexpr int kOnOffY[5] = {0, 90, 90, 175, 176};
 
 void DrawBankroll(int colour) {
   PFNTS(kBankrollX, kBankrollY, kBankrollFont, colour, "$ " + platform::MoneyText(game.Bankroll));
+}
+
+// Refuses the stored values that no play or drawing can pass: a jackpot that the first play's
+// cent overflows (nothing in the game sets it back), a card digit that names no digit picture
+// (not a number, an infinity).
+void RefuseValuesThatCanOnlyFail() {
+  // Every play adds a cent to the jackpot, and only a total win as large as the jackpot sets it
+  // back to 1000.00: near the top of the range no win reaches it without overflowing itself.
+  if (game.Jackpot > Money{std::numeric_limits<int64_t>::max()} - platform::Cents(1)) {
+    RefuseRecord(record::Jackpot, platform::kOverflow, "Overflow at every play");
+  }
+  // A digit's picture is named by the last character of its text: every finite value ends in a
+  // digit, not a number and the infinities in a letter.
+  for (int n = 1; n <= 24; ++n) {
+    const float digit = game.CardDigit[n];
+    const char c = DigitCharacter(digit);
+    if (c >= '0' && c <= '9') continue;
+    const std::string text = platform::NumberText(digit);
+    RefuseRecord(record::CardDigit(n), platform::kFileNotFound,
+                 text.substr(text.find_first_not_of(' ')) + " names no digit picture (" +
+                     CardDigitPictureName(digit) + ")");
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "game/record_failures.h"
-#include "game/state_file.h"
+#include "state/record_failures.h"
+#include "state/state_file.h"
 
 namespace korvell {
 

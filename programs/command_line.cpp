@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "programs/command_line.h"
 
 #include <iostream>
 

@@ -1,10 +1,8 @@
-#include "game/record_failures.h"
+#include "state/record_failures.h"
 
 #include <cstdint>
-#include <limits>
 
-#include "game/game_state.h"
-#include "game/state_file.h"
+#include "state/state_file.h"
 
 namespace korvell {
 
@@ -63,25 +61,6 @@ void FailFromRecord(int record, const platform::PlatformError& failure) {
 void RefuseRecord(int record, int number, std::string_view reason) {
   platform::FailWithMessage(number, kStateFileName,
                             RecordPlace(record) + ": " + std::string(reason) + kStartAfresh);
-}
-
-void RefuseValuesThatCanOnlyFail() {
-  // Every play adds a cent to the jackpot, and only a total win as large as the jackpot sets it
-  // back to 1000.00: near the top of the range no win reaches it without overflowing itself.
-  if (game.Jackpot > Money{std::numeric_limits<int64_t>::max()} - platform::Cents(1)) {
-    RefuseRecord(record::Jackpot, platform::kOverflow, "Overflow at every play");
-  }
-  // A digit's picture is named by the last character of its text: every finite value ends in a
-  // digit, not a number and the infinities in a letter.
-  for (int n = 1; n <= 24; ++n) {
-    const float digit = game.CardDigit[n];
-    const char c = DigitCharacter(digit);
-    if (c >= '0' && c <= '9') continue;
-    const std::string text = platform::NumberText(digit);
-    RefuseRecord(record::CardDigit(n), platform::kFileNotFound,
-                 text.substr(text.find_first_not_of(' ')) + " names no digit picture (" +
-                     CardDigitPictureName(digit) + ")");
-  }
 }
 
 MoneyFrom Sum(MoneyFrom a, MoneyFrom b) {

@@ -38,11 +38,6 @@ auto FromRecord(int record, F&& f) -> decltype(f()) {
 // to start afresh.
 [[noreturn]] void RefuseRecord(int record, int number, std::string_view reason);
 
-// Refuses, at start, the stored values that no play or drawing can pass: a jackpot that the
-// first play's cent overflows (nothing in the game sets it back), a card digit that names no
-// digit picture (not a number, an infinity).
-void RefuseValuesThatCanOnlyFail();
-
 // A money value with the record its size comes from: 0 for a value the game made itself.
 struct MoneyFrom {
   platform::Money value;

@@ -1,4 +1,4 @@
-#include "game/state_file.h"
+#include "state/state_file.h"
 
 #include <bit>
 #include <cstring>

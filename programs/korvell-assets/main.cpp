@@ -12,11 +12,11 @@
 #include <iostream>
 #include <string>
 
-#include "platform/command_line.h"
+#include "asset_makers/asset_makers.h"
+#include "asset_makers/font_maker.h"
+#include "asset_makers/icon_maker.h"
 #include "platform/folder_hold.h"
-#include "tools/asset_makers.h"
-#include "tools/font_maker.h"
-#include "tools/icon_maker.h"
+#include "programs/command_line.h"
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include <string>
 
 #include "game/korvell.h"
-#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
@@ -31,6 +30,7 @@
 #include "platform/screenshot.h"
 #include "platform/script.h"
 #include "platform/sound.h"
+#include "programs/command_line.h"
 
 namespace {
 

@@ -35,8 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/game_folder.h"
+#include "asset_makers/icon_maker.h"
 #include "game/korvell.h"
-#include "platform/command_line.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
@@ -44,8 +45,7 @@
 #include "platform/recording.h"
 #include "platform/screenshot.h"
 #include "platform/script.h"
-#include "tools/game_folder.h"
-#include "tools/icon_maker.h"
+#include "programs/command_line.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/file_writer.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
-#include "tools/file_writer.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/font_maker.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "tests/support/font_fixtures.h"
 #include "tests/support/game_screen.h"
 #include "tests/support/program_runs.h"
-#include "tools/font_maker.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The game folder that the installed game makes and fills on its first start.
-#include "tools/game_folder.h"
+#include "asset_makers/game_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

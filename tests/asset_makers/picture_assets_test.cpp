@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game/state_file.h"
 #include "platform/display.h"
 #include "platform/starting_palette.h"
+#include "state/state_file.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"

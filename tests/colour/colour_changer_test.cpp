@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/state_file.h"
 #include "platform/display.h"
 #include "platform/starting_palette.h"
+#include "state/state_file.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"

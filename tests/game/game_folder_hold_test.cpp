@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/state_file.h"
 #include "platform/files.h"
+#include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/state_records.h"

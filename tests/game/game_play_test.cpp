@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "game/game_state.h"
-#include "game/state_file.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/state_records.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/game_state.h"
-#include "game/state_file.h"
 #include "platform/clock_random.h"
+#include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/font_library.h"
 #include "graphics/fontb.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "tests/support/font_fixtures.h"
 #include "tests/support/platform_errors.h"
-#include "tools/font_library.h"
 
 namespace {
 

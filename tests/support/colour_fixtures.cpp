@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/state_file.h"
 #include "graphics/pfnts.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "state/state_file.h"
 #include "tests/support/game_screen.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"

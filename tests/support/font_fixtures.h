@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "asset_makers/font_library.h"
 #include "tests/support/temp_folder.h"
-#include "tools/font_library.h"
 
 namespace testing_support {
 

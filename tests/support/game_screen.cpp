@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "game/game_state.h"
-#include "game/state_file.h"
 #include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/screenshot.h"
 #include "platform/starting_palette.h"
+#include "state/state_file.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/state_records.h"
 #include "tests/support/temp_folder.h"

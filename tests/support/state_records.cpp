@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "game/state_file.h"
+#include "state/state_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {

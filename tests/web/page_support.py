@@ -21,7 +21,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 SITE = os.environ.get('KORVELL_SITE') or os.path.join(ROOT, 'build/web/site')
-HEADLESS = os.environ.get('KORVELL_HEADLESS') or os.path.join(ROOT, 'build/release/game/korvell-headless')
+HEADLESS = os.environ.get('KORVELL_HEADLESS') or os.path.join(ROOT, 'build/release/programs/korvell-headless')
 CHROMIUM = os.environ.get('KORVELL_CHROMIUM') or '/usr/bin/chromium'
 CHROMEDRIVER = os.environ.get('KORVELL_CHROMEDRIVER') or '/usr/bin/chromedriver'
 

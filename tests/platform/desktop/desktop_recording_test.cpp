@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/state_file.h"
 #include "platform/files.h"
 #include "platform/script.h"
+#include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
 // Last: it brings Xlib.

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/state_file.h"
+#include "asset_makers/icon_maker.h"
+#include "state/state_file.h"
 #include "tests/support/state_records.h"
-#include "tools/icon_maker.h"
 // Last: it brings Xlib.
 #include "tests/support/desktop_window.h"
 
