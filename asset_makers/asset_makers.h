@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace assets {
+namespace asset_makers {
 
 // Every picture file of the game into dir, or only those whose (lower-case) names wanted accepts.
 void WritePictures(const std::string& dir,
@@ -20,4 +20,4 @@ void WriteFontLicence(const std::string& dir);
 // which holds a player's money and colours.
 bool WriteFirstInstallState(const std::string& dir);
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -20,7 +20,7 @@ file(WRITE "${OUTPUT}" "// Made by asset_makers/embed_font_sources.cmake from as
 #include <stdexcept>
 #include <string>
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 ${arrays}
@@ -39,5 +39,5 @@ std::string_view FontSourceFile(std::string_view name) {
   throw std::runtime_error(\"no built-in file \" + std::string(name));
 }
 
-}  // namespace assets
+}  // namespace asset_makers
 ")

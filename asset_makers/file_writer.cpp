@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/screenshot.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -61,4 +61,4 @@ void WritePngFile(const std::string& path, int width, int height,
   WriteWholeFile(path, bytes);
 }
 
-}  // namespace assets
+}  // namespace asset_makers

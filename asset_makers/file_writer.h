@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace assets {
+namespace asset_makers {
 
 // Writes bytes as the file at path; throws std::runtime_error naming the file and the reason.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
@@ -19,4 +19,4 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 void WritePngFile(const std::string& path, int width, int height,
                   const std::vector<uint8_t>& pixels, int channels = 3);
 
-}  // namespace assets
+}  // namespace asset_makers

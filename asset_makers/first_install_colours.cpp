@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -75,4 +75,4 @@ Rgb6Colour FirstInstallColour(int attribute) {
   return {0, 0, 0};
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -2,7 +2,7 @@
 // with these in mind.
 #pragma once
 
-namespace assets {
+namespace asset_makers {
 
 struct Rgb6Colour {
   int red, green, blue;  // 0–63
@@ -11,4 +11,4 @@ struct Rgb6Colour {
 // The first-install colour of an editable attribute (0, 4, 71, 21–28, 31–38, 41–48, 51–58, 61–68).
 Rgb6Colour FirstInstallColour(int attribute);
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -14,28 +14,28 @@
 #include "platform/money.h"
 #include "state/state_file.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
-namespace record = korvell::record;
+namespace record = state::record;
 
 void Put(std::vector<uint8_t>& file, int number, std::span<const uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), file.begin() + (number - 1) * record::kBytes);
 }
 
 void PutMoney(std::vector<uint8_t>& file, int number, platform::Money m) {
-  Put(file, number, korvell::EncodeMoney(m));
+  Put(file, number, state::EncodeMoney(m));
 }
 
 void PutSingle(std::vector<uint8_t>& file, int number, float v) {
-  Put(file, number, korvell::EncodeSingle(v));
+  Put(file, number, state::EncodeSingle(v));
 }
 
 }  // namespace
 
 bool WriteFirstInstallState(const std::string& dir) {
-  const std::string path = dir + "/" + korvell::kStateFileName;
+  const std::string path = dir + "/" + state::kStateFileName;
   struct stat s {};
   if (::stat(path.c_str(), &s) == 0) return false;
 
@@ -52,8 +52,8 @@ bool WriteFirstInstallState(const std::string& dir) {
   constexpr std::array<float, 4> kCardOn = {-1, -1, 0, 0};
   for (int k = 1; k <= 4; ++k) PutSingle(file, record::CardOn(k), kCardOn[k - 1]);
 
-  for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
-    const Rgb6Colour c = FirstInstallColour(korvell::EditableAttributes[i]);
+  for (std::size_t i = 0; i < state::EditableAttributes.size(); ++i) {
+    const Rgb6Colour c = FirstInstallColour(state::EditableAttributes[i]);
     const int at = static_cast<int>(i);
     PutMoney(file, record::Colour(at),
              platform::Money::FromWhole(c.red + 256 * c.green + 65536 * c.blue));
@@ -66,4 +66,4 @@ bool WriteFirstInstallState(const std::string& dir) {
   return true;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -160,4 +160,4 @@ RasterFont CellFont(const BdfFont& bdf, const CellFontStyle& style) {
   return font;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -9,7 +9,7 @@
 
 #include "asset_makers/font_library.h"
 
-namespace assets {
+namespace asset_makers {
 
 struct BdfGlyph {
   int advance = 0;                          // DWIDTH
@@ -38,4 +38,4 @@ struct CellFontStyle {
 // so that nothing of it is cut off; codes without a glyph get the default character's.
 RasterFont CellFont(const BdfFont& bdf, const CellFontStyle& style);
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/text_font.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -175,4 +175,4 @@ void WriteFontContactSheet(const std::string& dir, const std::string& pngPath) {
   WritePngFile(pngPath, kSheetWidth, sheet.height, rgb);
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::vector<uint8_t> FontLibrary(const std::vector<std::vector<uint8_t>>& resour
   return std::move(out.data);
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace assets {
+namespace asset_makers {
 
 // One glyph: width × rows pixels, row by row from the top, 1 for a set pixel.
 struct Glyph {
@@ -55,4 +55,4 @@ constexpr std::size_t FontEntryAt(std::size_t k) {
 }
 }  // namespace library_layout
 
-}  // namespace assets
+}  // namespace asset_makers

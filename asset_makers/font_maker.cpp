@@ -12,7 +12,7 @@
 #include "asset_makers/font_library.h"
 #include "asset_makers/font_sources.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -104,4 +104,4 @@ void WriteFontLicence(const std::string& dir) {
   WriteFile(dir + "/" + kFontLicenceName, FontSourceFile("LICENSE.txt"));
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace assets {
+namespace asset_makers {
 
 constexpr const char* kFontLibraryName = "korvell.fon";
 constexpr const char* kFontLicenceName = "korvell-fon-licence.txt";
@@ -40,4 +40,4 @@ std::vector<uint8_t> GameFontLibrary();
 // std::runtime_error naming the PNG and the reason when it cannot be written.
 void WriteFontContactSheet(const std::string& dir, const std::string& pngPath);
 
-}  // namespace assets
+}  // namespace asset_makers

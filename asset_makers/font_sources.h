@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace assets {
+namespace asset_makers {
 
 struct SourceFile {
   std::string_view name, text;
@@ -15,4 +15,4 @@ std::span<const SourceFile> FontSourceFiles();
 // The text of the named file; std::runtime_error when there is none.
 std::string_view FontSourceFile(std::string_view name);
 
-}  // namespace assets
+}  // namespace asset_makers

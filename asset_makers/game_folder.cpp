@@ -15,7 +15,7 @@
 #include "asset_makers/font_maker.h"
 #include "state/state_file.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -67,7 +67,7 @@ void PrepareGameFolder(const std::string& dir) {
     } else if (!names.contains(kFontLicenceName)) {
       WriteFontLicence(dir);
     }
-    if (!names.contains(Lower(korvell::kStateFileName))) WriteFirstInstallState(dir);
+    if (!names.contains(Lower(state::kStateFileName))) WriteFirstInstallState(dir);
   } catch (const std::filesystem::filesystem_error& e) {
     throw std::runtime_error("The game folder " + dir +
                              " cannot be made or read: " + e.code().message());
@@ -78,4 +78,4 @@ void PrepareGameFolder(const std::string& dir) {
   }
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace assets {
+namespace asset_makers {
 
 // $XDG_DATA_HOME/korvell, or ~/.local/share/korvell when XDG_DATA_HOME is unset or not absolute.
 std::string PlayersGameFolder();
@@ -16,4 +16,4 @@ std::string PlayersGameFolder();
 // written.
 void PrepareGameFolder(const std::string& dir);
 
-}  // namespace assets
+}  // namespace asset_makers

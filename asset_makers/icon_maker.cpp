@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/screenshot.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -50,4 +50,4 @@ void WriteIcons(const std::string& dir) {
   }
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace assets {
+namespace asset_makers {
 
 // The sizes of the desktop's icon theme that the game is installed with.
 inline constexpr std::array<int, 8> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -18,4 +18,4 @@ std::vector<uint8_t> IconPixels(int size);
 // DIR/hicolor/NxN/apps/korvell.png for every size; throws std::runtime_error when it cannot.
 void WriteIcons(const std::string& dir);
 
-}  // namespace assets
+}  // namespace asset_makers

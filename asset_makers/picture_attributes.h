@@ -3,7 +3,7 @@
 // display's starting colours so that its lamps always read red, yellow and green.
 #pragma once
 
-namespace assets::attribute {
+namespace asset_makers::attribute {
 
 constexpr int kBlack = 0;
 
@@ -47,4 +47,4 @@ constexpr int kGreenRim = 120;    // 0, 28, 0
 constexpr int kGreenLamp = 10;    // 21, 63, 21
 constexpr int kGreenGlow = 96;    // 45, 63, 45
 
-}  // namespace assets::attribute
+}  // namespace asset_makers::attribute

@@ -3,7 +3,7 @@
 #include "asset_makers/picture_lettering.h"
 #include "asset_makers/picture_parts.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -55,4 +55,4 @@ Canvas QuickPickButton(bool pressed) {
   return c;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

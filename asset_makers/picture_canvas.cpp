@@ -5,7 +5,7 @@
 
 #include "asset_makers/file_writer.h"
 
-namespace assets {
+namespace asset_makers {
 
 Canvas MakeCanvas(int width, int height) {
   return Canvas{width, height, std::vector<uint8_t>(static_cast<std::size_t>(width * height), 0)};
@@ -93,4 +93,4 @@ void WritePictureFile(const std::string& dir, const std::string& name, const Can
   WriteWholeFile(dir + "/" + name, bytes);
 }
 
-}  // namespace assets
+}  // namespace asset_makers

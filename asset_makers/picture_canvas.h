@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace assets {
+namespace asset_makers {
 
 struct Canvas {
   int width = 0, height = 0;
@@ -37,4 +37,4 @@ std::vector<uint8_t> PictureFileBytes(const Canvas& canvas);
 // Writes the picture file dir/name; throws std::runtime_error when it cannot.
 void WritePictureFile(const std::string& dir, const std::string& name, const Canvas& canvas);
 
-}  // namespace assets
+}  // namespace asset_makers

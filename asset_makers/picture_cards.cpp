@@ -12,7 +12,7 @@
 #include "asset_makers/picture_attributes.h"
 #include "asset_makers/picture_parts.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -81,4 +81,4 @@ Canvas CardBackground() {
   return card;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -3,7 +3,7 @@
 #include "asset_makers/picture_lettering.h"
 #include "asset_makers/picture_parts.h"
 
-namespace assets {
+namespace asset_makers {
 
 using namespace attribute;
 
@@ -35,4 +35,4 @@ Canvas BallPicture(int digit) {
   return c;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -105,4 +105,4 @@ void DrawSmallText(Canvas& canvas, int x, int y, std::string_view text, int attr
   }
 }
 
-}  // namespace assets
+}  // namespace asset_makers

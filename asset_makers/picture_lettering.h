@@ -5,7 +5,7 @@
 
 #include "asset_makers/picture_canvas.h"
 
-namespace assets {
+namespace asset_makers {
 
 // A bold digit 7 pixels wide and 10 high with its top-left pixel at (x, y).
 constexpr int kBigDigitWidth = 7, kBigDigitHeight = 10;
@@ -17,4 +17,4 @@ constexpr int kSmallHeight = 7;
 int SmallTextWidth(std::string_view text);
 void DrawSmallText(Canvas& canvas, int x, int y, std::string_view text, int attribute);
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -8,7 +8,7 @@
 #include "asset_makers/picture_parts.h"
 #include "state/digit_pictures.h"
 
-namespace assets {
+namespace asset_makers {
 
 void WritePictures(const std::string& dir, const std::function<bool(const std::string&)>& wanted) {
   const auto write = [&](const std::string& name, const Canvas& canvas) {
@@ -26,10 +26,10 @@ void WritePictures(const std::string& dir, const std::function<bool(const std::s
   write("qpoff.but", QuickPickButton(true));
   for (int d = 0; d <= 9; ++d) {
     const auto digit = static_cast<float>(d);
-    write(korvell::CardDigitPictureName(digit), CardDigitPicture(d, false));
-    write(korvell::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
-    write(korvell::BallPictureName(digit), BallPicture(d));
+    write(state::CardDigitPictureName(digit), CardDigitPicture(d, false));
+    write(state::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
+    write(state::BallPictureName(digit), BallPicture(d));
   }
 }
 
-}  // namespace assets
+}  // namespace asset_makers

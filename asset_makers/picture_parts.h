@@ -8,7 +8,7 @@
 
 #include "asset_makers/picture_canvas.h"
 
-namespace assets {
+namespace asset_makers {
 
 constexpr int kButtonWidth = 21, kButtonHeight = 17;
 
@@ -28,4 +28,4 @@ Canvas CardBackground();
 constexpr int kStoplightX = 265, kStoplightY = 1;
 Canvas Stoplight();
 
-}  // namespace assets
+}  // namespace asset_makers

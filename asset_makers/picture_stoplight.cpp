@@ -4,7 +4,7 @@
 #include "asset_makers/picture_attributes.h"
 #include "asset_makers/picture_parts.h"
 
-namespace assets {
+namespace asset_makers {
 
 namespace {
 
@@ -59,4 +59,4 @@ Canvas Stoplight() {
   return c;
 }
 
-}  // namespace assets
+}  // namespace asset_makers

@@ -26,9 +26,9 @@ const std::string& GameFolder() {
         (std::filesystem::temp_directory_path() / ("korvell-bench-" + std::to_string(::getpid())))
             .string();
     std::filesystem::create_directories(d);
-    assets::WritePictures(d);
-    assets::WriteFontLibrary(d);
-    assets::WriteFirstInstallState(d);
+    asset_makers::WritePictures(d);
+    asset_makers::WriteFontLibrary(d);
+    asset_makers::WriteFirstInstallState(d);
     return d;
   }();
   return dir;

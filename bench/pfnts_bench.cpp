@@ -22,7 +22,7 @@ void UseGameLibrary() {
                            ("korvell-pfnts-bench-" + std::to_string(::getpid())))
                               .string();
     std::filesystem::create_directories(d);
-    assets::WriteFontLibrary(d);
+    asset_makers::WriteFontLibrary(d);
     return d;
   }();
   platform::SetGameFolder(dir);

@@ -194,7 +194,7 @@ void DrawSliderAt(const ComponentRow& row, Money value) {
   Button(kRaised, row.track);
   // Only a level loaded from the file, not yet clamped by a mix, can be that far out; the plus
   // and minus steps never meet one, since the selection that loads it draws its knob first.
-  const Box knob = korvell::FromRecord(ComponentRecord(row.component), [&] {
+  const Box knob = state::FromRecord(ComponentRecord(row.component), [&] {
     return Box{KnobCoordinate(Dollars(kKnobLeftAtZero) + value), row.track.y1,
                KnobCoordinate(Dollars(kKnobLeftAtZero + 2 * kKnobHalfWidth) + value), row.track.y2};
   });
@@ -232,7 +232,7 @@ void OpenScreen() {
   Show(kCaptionLine);
   Show(kCaption);
 
-  korvell::LoadPalette();
+  state::LoadPalette();
 
   for (int c = 0; c < kBarColumns; ++c) {
     for (int r = 0; r < kBarRows; ++r) Fill(BarBox(c, r), BarAttribute(c, r));

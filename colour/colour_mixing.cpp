@@ -15,7 +15,7 @@ namespace {
 // The selected attribute's position in the state file's colour records. An attribute outside the
 // editable list has no records: writing some other group's would corrupt it.
 int SelectedPosition() {
-  const auto& list = korvell::EditableAttributes;
+  const auto& list = state::EditableAttributes;
   const auto at = std::find(list.begin(), list.end(), mixing.SelectedAttribute.ToWhole());
   if (at == list.end()) platform::Fail(platform::kIllegalFunctionCall);
   return static_cast<int>(at - list.begin());
@@ -29,14 +29,14 @@ void Clamp(Money& component) {
 }  // namespace
 
 void LoadColourEntry() {
-  namespace record = korvell::record;
+  namespace record = state::record;
   const int at = SelectedPosition();
-  korvell::OpenStateForReading();
-  mixing.MixColour = korvell::ReadMoneyRecord(record::Colour(at));
-  mixing.MixRed = korvell::ReadMoneyRecord(record::Red(at));
-  mixing.MixGreen = korvell::ReadMoneyRecord(record::Green(at));
-  mixing.MixBlue = korvell::ReadMoneyRecord(record::Blue(at));
-  korvell::CloseState();
+  state::OpenStateForReading();
+  mixing.MixColour = state::ReadMoneyRecord(record::Colour(at));
+  mixing.MixRed = state::ReadMoneyRecord(record::Red(at));
+  mixing.MixGreen = state::ReadMoneyRecord(record::Green(at));
+  mixing.MixBlue = state::ReadMoneyRecord(record::Blue(at));
+  state::CloseState();
 }
 
 void ApplyMix() {
@@ -49,7 +49,7 @@ void ApplyMix() {
 }
 
 int ComponentRecord(Money MixingState::*component) {
-  namespace record = korvell::record;
+  namespace record = state::record;
   const int at = SelectedPosition();
   if (component == &MixingState::MixRed) return record::Red(at);
   if (component == &MixingState::MixGreen) return record::Green(at);
@@ -57,14 +57,14 @@ int ComponentRecord(Money MixingState::*component) {
 }
 
 void SaveColourEntry() {
-  namespace record = korvell::record;
+  namespace record = state::record;
   const int at = SelectedPosition();
-  korvell::OpenStateForWriting();
-  korvell::WriteMoneyRecord(record::Colour(at), mixing.MixColour);
-  korvell::WriteMoneyRecord(record::Red(at), mixing.MixRed);
-  korvell::WriteMoneyRecord(record::Green(at), mixing.MixGreen);
-  korvell::WriteMoneyRecord(record::Blue(at), mixing.MixBlue);
-  korvell::CloseState();
+  state::OpenStateForWriting();
+  state::WriteMoneyRecord(record::Colour(at), mixing.MixColour);
+  state::WriteMoneyRecord(record::Red(at), mixing.MixRed);
+  state::WriteMoneyRecord(record::Green(at), mixing.MixGreen);
+  state::WriteMoneyRecord(record::Blue(at), mixing.MixBlue);
+  state::CloseState();
 }
 
 }  // namespace hvnclr13

@@ -74,9 +74,9 @@ const Folders& TheFolders() {
     Folders f{root + "/game", root + "/shots", {}};
     const std::string fresh = root + "/fresh";
     fs::create_directories(fresh);
-    assets::WritePictures(fresh);
-    assets::WriteFontLibrary(fresh);
-    assets::WriteFirstInstallState(fresh);
+    asset_makers::WritePictures(fresh);
+    asset_makers::WriteFontLibrary(fresh);
+    asset_makers::WriteFirstInstallState(fresh);
     for (const auto& entry : fs::directory_iterator(fresh)) {
       std::string bytes;
       if (!platform::ReadFileContent(entry.path(), bytes)) std::abort();

@@ -25,8 +25,8 @@ class FirstPollEnds final : public platform::Backend {
 const std::string& GameFolder() {
   static const std::string dir = [] {
     const std::string d = fuzzing::ScratchFolder("startup");
-    assets::WritePictures(d);
-    assets::WriteFontLibrary(d);
+    asset_makers::WritePictures(d);
+    asset_makers::WriteFontLibrary(d);
     return d;
   }();
   return dir;

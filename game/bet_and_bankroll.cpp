@@ -36,14 +36,16 @@ void BetUp() {
   platform::PointerHide();
   // Only a bet stored near an end of the range overflows here: the buttons keep their own bets
   // within 0.25–1.00.
-  game.BetPerCard = FromRecord(record::BetPerCard, [] { return game.BetPerCard + Cents(25); });
+  game.BetPerCard =
+      state::FromRecord(state::record::BetPerCard, [] { return game.BetPerCard + Cents(25); });
   if (game.BetPerCard > Dollars(1)) game.BetPerCard = Dollars(1);
   ShowBet(1, 1, "updown.but", "upup.but");
 }
 
 void BetDown() {
   platform::PointerHide();
-  game.BetPerCard = FromRecord(record::BetPerCard, [] { return game.BetPerCard - Cents(25); });
+  game.BetPerCard =
+      state::FromRecord(state::record::BetPerCard, [] { return game.BetPerCard - Cents(25); });
   if (game.BetPerCard < Cents(25)) game.BetPerCard = Cents(25);
   ShowBet(1, 17, "downdown.but", "downup.but");
 }

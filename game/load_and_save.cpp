@@ -9,34 +9,34 @@
 namespace korvell {
 
 void LoadState() {
-  OpenStateForReading();
-  game.Jackpot = ReadMoneyRecord(record::Jackpot);
-  game.Bankroll = ReadMoneyRecord(record::Bankroll);
-  game.BankrollRecord = record::Bankroll;
-  game.BetPerCard = ReadMoneyRecord(record::BetPerCard);
-  for (int k = 1; k <= 4; ++k) game.CardOn[k] = ReadSingleRecord(record::CardOn(k));
-  CloseState();
+  state::OpenStateForReading();
+  game.Jackpot = state::ReadMoneyRecord(state::record::Jackpot);
+  game.Bankroll = state::ReadMoneyRecord(state::record::Bankroll);
+  game.BankrollRecord = state::record::Bankroll;
+  game.BetPerCard = state::ReadMoneyRecord(state::record::BetPerCard);
+  for (int k = 1; k <= 4; ++k) game.CardOn[k] = state::ReadSingleRecord(state::record::CardOn(k));
+  state::CloseState();
   for (int n = 1; n <= 24; ++n) {
-    OpenStateForReading();
-    game.CardDigit[n] = ReadSingleRecord(record::CardDigit(n));
-    CloseState();
+    state::OpenStateForReading();
+    game.CardDigit[n] = state::ReadSingleRecord(state::record::CardDigit(n));
+    state::CloseState();
   }
 }
 
 void SaveMoneyAndFlags() {
-  OpenStateForWriting();
-  WriteMoneyRecord(record::Jackpot, game.Jackpot);
-  WriteMoneyRecord(record::Bankroll, game.Bankroll);
-  WriteMoneyRecord(record::BetPerCard, game.BetPerCard);
-  for (int k = 1; k <= 4; ++k) WriteSingleRecord(record::CardOn(k), game.CardOn[k]);
-  CloseState();
+  state::OpenStateForWriting();
+  state::WriteMoneyRecord(state::record::Jackpot, game.Jackpot);
+  state::WriteMoneyRecord(state::record::Bankroll, game.Bankroll);
+  state::WriteMoneyRecord(state::record::BetPerCard, game.BetPerCard);
+  for (int k = 1; k <= 4; ++k) state::WriteSingleRecord(state::record::CardOn(k), game.CardOn[k]);
+  state::CloseState();
 }
 
 void SaveCardDigits() {
   for (int n = 1; n <= 24; ++n) {
-    OpenStateForWriting();
-    WriteSingleRecord(record::CardDigit(n), game.CardDigit[n]);
-    CloseState();
+    state::OpenStateForWriting();
+    state::WriteSingleRecord(state::record::CardDigit(n), game.CardDigit[n]);
+    state::CloseState();
   }
 }
 

@@ -98,9 +98,9 @@ void StackedTitle(int x, int y, const char* text) {
 
 void ShowPayoffScreen() {
   platform::ClearScreen();
-  OpenStateForReading();
-  const platform::Money jackpot = ReadMoneyRecord(record::Jackpot);
-  CloseState();
+  state::OpenStateForReading();
+  const platform::Money jackpot = state::ReadMoneyRecord(state::record::Jackpot);
+  state::CloseState();
 
   graphics::PFNTS(30, 20, 4, 2, "JACKPOT TOTAL  $" + platform::MoneyText(jackpot));
   graphics::PFNTS(60, 40, 4, 12, "Your BET Per Card is  $" + platform::MoneyText(game.BetPerCard));

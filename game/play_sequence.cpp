@@ -33,8 +33,10 @@ constexpr const char* kDrawNote[7] = {"", "O2 c", "O2 d", "O2 e", "O2 f", "O2 g"
 
 constexpr int kBallY = 10;
 
-void ChangeBankroll(MoneyFrom (*operation)(MoneyFrom, MoneyFrom), MoneyFrom change) {
-  const MoneyFrom result = operation(MoneyFrom{game.Bankroll, game.BankrollRecord}, change);
+void ChangeBankroll(state::MoneyFrom (*operation)(state::MoneyFrom, state::MoneyFrom),
+                    state::MoneyFrom change) {
+  const state::MoneyFrom result =
+      operation(state::MoneyFrom{game.Bankroll, game.BankrollRecord}, change);
   game.Bankroll = result.value;
   game.BankrollRecord = result.record;
 }
@@ -54,9 +56,9 @@ void PlaySequence() {
   for (int k = 1; k <= 4; ++k) {
     if (game.CardOn[k] == kOn) game.CardsInPlay += Money::FromWhole(1);
   }
-  const Money cost =
-      FromRecord(record::BetPerCard, [] { return game.BetPerCard * game.CardsInPlay; });
-  ChangeBankroll(Difference, MoneyFrom{cost, record::BetPerCard});
+  const Money cost = state::FromRecord(state::record::BetPerCard,
+                                       [] { return game.BetPerCard * game.CardsInPlay; });
+  ChangeBankroll(state::Difference, state::MoneyFrom{cost, state::record::BetPerCard});
   ShowBankroll();
   game.CardsInPlay = Money{};
 
@@ -75,14 +77,14 @@ void PlaySequence() {
     game.PickValue = r;
     game.DrawnDigit[i] = static_cast<float>(static_cast<int>(r));  // the whole part
     if (game.SoundOn == -1) platform::PlayMusic(kDrawNote[i]);
-    const std::string ball = BallPictureName(game.DrawnDigit[i]);
+    const std::string ball = state::BallPictureName(game.DrawnDigit[i]);
     for (int s = 1; s <= 240 - 21 * i; s += 7) {
       graphics::WP(245 - s, kBallY, ball);
       platform::AnimationFrame(platform::AnimationStep::BallStep);
     }
     for (int k = 1; k <= 4; ++k) {
       if (game.CardDigit[DigitIndex(k, i)] == game.DrawnDigit[i]) {
-        graphics::WP(DigitX(k, i), DigitY(k), MatchedDigitPictureName(game.DrawnDigit[i]));
+        graphics::WP(DigitX(k, i), DigitY(k), state::MatchedDigitPictureName(game.DrawnDigit[i]));
       }
     }
   }
@@ -98,8 +100,9 @@ void PlaySequence() {
 
   EraseBankroll();
   // Only the jackpot makes a win of a size that can overflow.
-  const Money win = FromRecord(record::Jackpot, [] { return Money::FromSingle(game.TotalWin); });
-  ChangeBankroll(Sum, MoneyFrom{win, record::Jackpot});
+  const Money win =
+      state::FromRecord(state::record::Jackpot, [] { return Money::FromSingle(game.TotalWin); });
+  ChangeBankroll(state::Sum, state::MoneyFrom{win, state::record::Jackpot});
   ShowBankroll();
 
   SettleJackpot();

@@ -40,18 +40,18 @@ void RefuseValuesThatCanOnlyFail() {
   // Every play adds a cent to the jackpot, and only a total win as large as the jackpot sets it
   // back to 1000.00: near the top of the range no win reaches it without overflowing itself.
   if (game.Jackpot > Money{std::numeric_limits<int64_t>::max()} - platform::Cents(1)) {
-    RefuseRecord(record::Jackpot, platform::kOverflow, "Overflow at every play");
+    state::RefuseRecord(state::record::Jackpot, platform::kOverflow, "Overflow at every play");
   }
   // A digit's picture is named by the last character of its text: every finite value ends in a
   // digit, not a number and the infinities in a letter.
   for (int n = 1; n <= 24; ++n) {
     const float digit = game.CardDigit[n];
-    const char c = DigitCharacter(digit);
+    const char c = state::DigitCharacter(digit);
     if (c >= '0' && c <= '9') continue;
     const std::string text = platform::NumberText(digit);
-    RefuseRecord(record::CardDigit(n), platform::kFileNotFound,
-                 text.substr(text.find_first_not_of(' ')) + " names no digit picture (" +
-                     CardDigitPictureName(digit) + ")");
+    state::RefuseRecord(state::record::CardDigit(n), platform::kFileNotFound,
+                        text.substr(text.find_first_not_of(' ')) + " names no digit picture (" +
+                            state::CardDigitPictureName(digit) + ")");
   }
 }
 
@@ -81,13 +81,13 @@ void DrawCardDigit(int card, int position) {
   const int n = DigitIndex(card, position);
   const float digit = game.CardDigit[n];
   try {
-    WP(DigitX(card, position), DigitY(card), CardDigitPictureName(digit));
+    WP(DigitX(card, position), DigitY(card), state::CardDigitPictureName(digit));
   } catch (const platform::PlatformError& e) {
     // A digit outside 0–9 comes from the file (the arrows step a stored value as it is, a quick
     // pick draws 0–9): the failure names its record as well as its picture.
     const bool gameDigit =
         digit >= 0 && digit <= 9 && digit == static_cast<float>(static_cast<int>(digit));
-    if (!gameDigit) FailFromRecord(record::CardDigit(n), e);
+    if (!gameDigit) state::FailFromRecord(state::record::CardDigit(n), e);
     throw;
   }
 }
@@ -101,7 +101,7 @@ void DrawCardDigits() {
 void StartUp() {
   platform::ClearScreen();
   platform::SetGraphicsMode();
-  LoadPalette();
+  state::LoadPalette();
   graphics::PLCARD();
   WP(0, 0, "upup.but");
   WP(0, 16, "downup.but");

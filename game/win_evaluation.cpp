@@ -43,7 +43,7 @@ void AddPrize(int card, const float (&prizes)[4]) {
   for (std::size_t column = 0; column < kBetLevels.size(); ++column) {
     if (game.BetPerCard != kBetLevels[column]) continue;
     if (prizes[column] == kJackpotPrize) {
-      game.CardWin[card] = FromRecord(record::Jackpot, [card] {
+      game.CardWin[card] = state::FromRecord(state::record::Jackpot, [card] {
         return (Money::FromSingle(game.CardWin[card]) + game.Jackpot).ToSingle();
       });
     } else {
@@ -89,7 +89,7 @@ void EvaluateWins() {
 void SettleJackpot() {
   // The game grows the jackpot by a cent a play from 1000.00: only a stored jackpot far beyond
   // that makes the total win or the jackpot itself overflow here.
-  FromRecord(record::Jackpot, [] {
+  state::FromRecord(state::record::Jackpot, [] {
     if (Money::FromSingle(game.TotalWin) >= game.Jackpot) game.Jackpot = Dollars(1000);
     game.Jackpot += Cents(1);
   });

@@ -6,7 +6,7 @@
 #error "the build gives the project's version"
 #endif
 
-namespace platform {
+namespace programs {
 
 std::string_view ProjectVersion() {
   return KORVELL_VERSION;
@@ -47,4 +47,4 @@ bool OutputFile::Close() {
   return written && closed;
 }
 
-}  // namespace platform
+}  // namespace programs

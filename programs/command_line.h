@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace programs {
 
 struct ProgramUsage {
   std::string_view program;  // "korvell"
@@ -36,4 +36,4 @@ struct OutputFile {
   bool Close();
 };
 
-}  // namespace platform
+}  // namespace programs

@@ -2,7 +2,7 @@
 
 #include "platform/money.h"
 
-namespace korvell {
+namespace state {
 
 char DigitCharacter(float digit) {
   return platform::NumberText(digit).back();
@@ -20,4 +20,4 @@ std::string BallPictureName(float digit) {
   return std::string("ball") + DigitCharacter(digit) + ".but";
 }
 
-}  // namespace korvell
+}  // namespace state

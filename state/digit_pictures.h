@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace korvell {
+namespace state {
 
 // The digit character of a picture name: the last character of the value's text form.
 char DigitCharacter(float digit);
@@ -16,4 +16,4 @@ std::string CardDigitPictureName(float digit);
 std::string MatchedDigitPictureName(float digit);
 std::string BallPictureName(float digit);
 
-}  // namespace korvell
+}  // namespace state

@@ -4,7 +4,7 @@
 
 #include "state/state_file.h"
 
-namespace korvell {
+namespace state {
 
 using platform::Money;
 
@@ -71,4 +71,4 @@ MoneyFrom Difference(MoneyFrom a, MoneyFrom b) {
   return Combine(a, b, [](Money x, Money y) { return x - y; });
 }
 
-}  // namespace korvell
+}  // namespace state

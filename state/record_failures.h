@@ -13,7 +13,7 @@
 #include "platform/error.h"
 #include "platform/money.h"
 
-namespace korvell {
+namespace state {
 
 // What a record holds, as failures name it: "the jackpot", "card 2's digit 3", "colour 12's
 // red level".
@@ -50,4 +50,4 @@ struct MoneyFrom {
 MoneyFrom Sum(MoneyFrom a, MoneyFrom b);
 MoneyFrom Difference(MoneyFrom a, MoneyFrom b);
 
-}  // namespace korvell
+}  // namespace state

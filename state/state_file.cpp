@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace korvell {
+namespace state {
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
 static_assert(record::kCount == 203);
@@ -64,4 +64,4 @@ void CloseState() {
   platform::CloseFile(kStateFileNumber);
 }
 
-}  // namespace korvell
+}  // namespace state

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/money.h"
 
-namespace korvell {
+namespace state {
 
 inline constexpr const char* kStateFileName = "jackpot.odf";
 constexpr int kStateFileNumber = 1;
@@ -70,4 +70,4 @@ void OpenStateForReading();
 void OpenStateForWriting();
 void CloseState();
 
-}  // namespace korvell
+}  // namespace state

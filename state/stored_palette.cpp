@@ -5,7 +5,7 @@
 #include "state/record_failures.h"
 #include "state/state_file.h"
 
-namespace korvell {
+namespace state {
 
 void LoadPalette() {
   OpenStateForReading();
@@ -23,4 +23,4 @@ void LoadPalette() {
   CloseState();
 }
 
-}  // namespace korvell
+}  // namespace state

@@ -2,9 +2,9 @@
 // every start, the colour changer when its screen opens.
 #pragma once
 
-namespace korvell {
+namespace state {
 
 // Applies the 43 stored colour values to the palette.
 void LoadPalette();
 
-}  // namespace korvell
+}  // namespace state

@@ -20,7 +20,7 @@
 
 namespace {
 
-const platform::ProgramUsage kUsage = {
+const programs::ProgramUsage kUsage = {
     "korvell-assets", "usage: korvell-assets [--contact-sheet FILE | --icons] DIR\n",
     "Writes the game's pictures and font library into the folder DIR, made when missing, and a\n"
     "first-install jackpot.odf when DIR has none: an existing one holds a player's money and\n"
@@ -38,23 +38,23 @@ int main(int argc, char** argv) {
   bool icons = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (platform::AnswerStandardOption(arg, kUsage)) return 0;
+    if (programs::AnswerStandardOption(arg, kUsage)) return 0;
     if (arg == "--contact-sheet") {
-      if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + arg, kUsage);
+      if (i + 1 >= argc) return programs::BadCommandLine("missing file after " + arg, kUsage);
       sheet = argv[++i];
     } else if (arg == "--icons") {
       icons = true;
     } else if (arg.starts_with("-")) {
-      return platform::UnknownOption(arg, kUsage);
+      return programs::UnknownOption(arg, kUsage);
     } else if (dir.empty()) {
       dir = arg;
     } else {
-      return platform::BadCommandLine("one folder only, not also " + arg, kUsage);
+      return programs::BadCommandLine("one folder only, not also " + arg, kUsage);
     }
   }
-  if (dir.empty()) return platform::BadCommandLine("no folder given", kUsage);
+  if (dir.empty()) return programs::BadCommandLine("no folder given", kUsage);
   if (icons && !sheet.empty()) {
-    return platform::BadCommandLine("--icons writes no contact sheet", kUsage);
+    return programs::BadCommandLine("--icons writes no contact sheet", kUsage);
   }
   std::error_code made;
   std::filesystem::create_directories(dir, made);
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
   }
   try {
     if (icons) {
-      assets::WriteIcons(dir);
+      asset_makers::WriteIcons(dir);
       return 0;
     }
-    assets::WritePictures(dir);
-    assets::WriteFontLibrary(dir);
-    if (assets::WriteFirstInstallState(dir)) {
+    asset_makers::WritePictures(dir);
+    asset_makers::WriteFontLibrary(dir);
+    if (asset_makers::WriteFirstInstallState(dir)) {
       std::cout << "korvell-assets: wrote a first-install jackpot.odf\n";
     }
-    if (!sheet.empty()) assets::WriteFontContactSheet(dir, sheet);
+    if (!sheet.empty()) asset_makers::WriteFontContactSheet(dir, sheet);
   } catch (const std::exception& e) {
     std::cerr << "korvell-assets: " << e.what() << "\n";
     return 1;

@@ -34,7 +34,7 @@
 
 namespace {
 
-const platform::ProgramUsage kUsage = {
+const programs::ProgramUsage kUsage = {
     "korvell-headless",
     "usage: korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] "
     "[--wav FILE]\n"
@@ -55,7 +55,7 @@ const platform::ProgramUsage kUsage = {
 constexpr const char* kProgram = "korvell-headless";
 
 int BadCommandLine(const std::string& why) {
-  return platform::BadCommandLine(why, kUsage);
+  return programs::BadCommandLine(why, kUsage);
 }
 
 void ReportFailure(const char* message) {
@@ -78,14 +78,14 @@ std::string CurrentDirectory() {
 
 int main(int argc, char** argv) {
   std::string dir = ".", scriptFile, recordFile;
-  platform::OutputFile notes, wav, screens;
+  programs::OutputFile notes, wav, screens;
   int64_t clock = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (platform::AnswerStandardOption(option, kUsage)) return 0;
+    if (programs::AnswerStandardOption(option, kUsage)) return 0;
     if (option != "--dir" && option != "--script" && option != "--clock" && option != "--notes" &&
         option != "--wav" && option != "--record" && option != "--screens") {
-      return platform::UnknownOption(option, kUsage);
+      return programs::UnknownOption(option, kUsage);
     }
     if (i + 1 >= argc) return BadCommandLine("missing value after " + option);
     const std::string value = argv[++i];
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   for (const std::string& d : platform::FolderDifferences(script, dir)) {
     std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
   }
-  for (platform::OutputFile* out : {&notes, &wav, &screens}) {
+  for (programs::OutputFile* out : {&notes, &wav, &screens}) {
     if (!out->Open()) return CannotWrite(out->name, errno);
   }
 
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   if (screens.file != nullptr) {
     platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
   }
-  for (platform::OutputFile* out : {&notes, &wav, &screens}) {
+  for (programs::OutputFile* out : {&notes, &wav, &screens}) {
     errno = 0;
     if (!out->Close()) status = CannotWrite(out->name, errno);
   }

@@ -49,7 +49,7 @@
 
 namespace {
 
-platform::ProgramUsage Usage() {
+programs::ProgramUsage Usage() {
   return {"korvell",
           "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n"
           "               [--record FILE | --replay FILE] [--screens FILE]\n",
@@ -65,7 +65,7 @@ platform::ProgramUsage Usage() {
           "  --version             show the version and exit\n"
           "\n"
           "Without --dir the game plays in " +
-              assets::PlayersGameFolder() +
+              asset_makers::PlayersGameFolder() +
               ",\n"
               "made with the game's files on the first start.\n"
               "Alt+Enter or F11 switches full screen on and off.\n"};
@@ -168,27 +168,27 @@ bool HoldFolder(const std::string& dir, bool make, bool& made) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::ProgramUsage usage = Usage();
+  const programs::ProgramUsage usage = Usage();
   std::string dir, recordFile, replayFile;
-  platform::OutputFile screens;
+  programs::OutputFile screens;
   bool square = SquarePixelsWanted();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (platform::AnswerStandardOption(option, usage)) return 0;
+    if (programs::AnswerStandardOption(option, usage)) return 0;
     if (option == "--square-pixels") {
       square = true;
     } else if (option == "--report-first-frame") {
       platform::desktop::ReportFirstFrame();
     } else if (option == "--dir") {
-      if (i + 1 >= argc) return platform::BadCommandLine("missing folder after --dir", usage);
+      if (i + 1 >= argc) return programs::BadCommandLine("missing folder after --dir", usage);
       dir = argv[++i];
     } else if (option == "--record" || option == "--replay" || option == "--screens") {
-      if (i + 1 >= argc) return platform::BadCommandLine("missing file after " + option, usage);
+      if (i + 1 >= argc) return programs::BadCommandLine("missing file after " + option, usage);
       (option == "--record"   ? recordFile
        : option == "--replay" ? replayFile
                               : screens.name) = argv[++i];
     } else {
-      return platform::UnknownOption(option, usage);
+      return programs::UnknownOption(option, usage);
     }
   }
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
   if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
   korvell::HandIdentityToPlatform();
   const bool playersFolder = dir.empty();
-  if (playersFolder) dir = assets::PlayersGameFolder();
+  if (playersFolder) dir = asset_makers::PlayersGameFolder();
   // Before anything is made, and before the window opens: a second window would open exactly
   // over the first.
   bool folderMade = false;
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
   if (!screens.Open()) return cannotWriteScreens();
 
   constexpr int kWindowIconSize = 64;
-  platform::desktop::SetWindowIcon(kWindowIconSize, assets::IconPixels(kWindowIconSize));
+  platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
   std::string why;
   const auto shape =
       square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   }
   if (playersFolder) {
     try {
-      assets::PrepareGameFolder(dir);
+      asset_makers::PrepareGameFolder(dir);
     } catch (const std::runtime_error& e) {
       ReportFailure(e.what());
       platform::desktop::StopDesktop();

@@ -79,7 +79,7 @@ TEST(AssetTool, APictureThatCannotBeEncodedIsAFailureAndLeavesNoFile) {
   TempFolder scratch;
   const std::string path = scratch / "none.png";
   try {
-    assets::WritePngFile(path, 0, 0, {});
+    asset_makers::WritePngFile(path, 0, 0, {});
     ADD_FAILURE() << "an empty picture was written as " << path;
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),

@@ -28,7 +28,7 @@ class GameLibrary : public FontToolboxTest {
     FontToolboxTest::SetUp();
     MakeGameFolder(folder.Path());
   }
-  fs::path Library() const { return folder.Path() / assets::kFontLibraryName; }
+  fs::path Library() const { return folder.Path() / asset_makers::kFontLibraryName; }
 };
 
 std::string Trim(std::string_view s) {
@@ -37,16 +37,16 @@ std::string Trim(std::string_view s) {
 }
 
 TEST_F(GameLibrary, TheToolWritesTheSameBytesEveryTimeWithTheLicenceBeside) {
-  EXPECT_EQ(ReadFileBytes(Library()), assets::GameFontLibrary());
-  const auto licence = ReadFileBytes(folder.Path() / assets::kFontLicenceName);
+  EXPECT_EQ(ReadFileBytes(Library()), asset_makers::GameFontLibrary());
+  const auto licence = ReadFileBytes(folder.Path() / asset_makers::kFontLicenceName);
   const std::string text(licence.begin(), licence.end());
   EXPECT_NE(text.find("Copyright 1984-1989, 1994 Adobe Systems Incorporated."), std::string::npos);
   EXPECT_NE(text.find("Permission to use, copy, modify, distribute and sell"), std::string::npos);
 }
 
 TEST_F(GameLibrary, HoldsEightProportionalFontsForTheWholeCharacterSet) {
-  const auto fonts = assets::GameFonts();
-  ASSERT_EQ(fontb::AddFontsFromFile(assets::kFontLibraryName), 8);
+  const auto fonts = asset_makers::GameFonts();
+  ASSERT_EQ(fontb::AddFontsFromFile(asset_makers::kFontLibraryName), 8);
   ASSERT_EQ(fonts.size(), 8u);
   for (int16_t k = 1; k <= 8; ++k) {
     const auto& entry = toolbox.FontRegistry[k - 1];
@@ -122,7 +122,7 @@ TEST_F(GameLibrary, TheTightestTextsFitTheirRoomsInWidth) {
   graphics::PFNTS(0, 0, 1, 15, "");
   for (int k = 1; k <= 8; ++k) {
     fontb::UseFont(static_cast<int16_t>(k));
-    for (const auto& fit : assets::GameFonts()[k - 1].fits) {
+    for (const auto& fit : asset_makers::GameFonts()[k - 1].fits) {
       if (fit.text.empty()) continue;
       EXPECT_LE(fontb::MeasureFontText(fit.text), fit.room) << "font " << k << ": " << fit.text;
     }

@@ -39,7 +39,7 @@ class GameFolder : public testing::Test {
 
 TEST_F(GameFolder, AMissingFolderIsMadeWithItsParentsAndTheAssetToolsBytes) {
   const fs::path dir = home_.Path() / ".local" / "share" / "korvell";
-  assets::PrepareGameFolder(dir.string());
+  asset_makers::PrepareGameFolder(dir.string());
   EXPECT_EQ(FolderFiles(dir), AssetToolFiles());
 }
 
@@ -49,7 +49,7 @@ TEST_F(GameFolder, OnlyWhatIsMissingIsWrittenAndThePlayersFilesAreKeptByteForByt
   const std::vector<uint8_t> players = {1, 2, 3, 4, 5};
   WriteFileBytes(dir / "jackpot.odf", players);
   WriteFileBytes(dir / "PLCARD1.SCR", {9, 9});  // the game finds names in any case
-  assets::PrepareGameFolder(dir.string());
+  asset_makers::PrepareGameFolder(dir.string());
 
   auto files = FolderFiles(dir);
   EXPECT_EQ(files["jackpot.odf"], players);
@@ -67,7 +67,7 @@ TEST_F(GameFolder, AFolderWithAFontLibraryOfItsOwnGetsNoSecondOne) {
   const fs::path dir = home_.Path() / "korvell";
   fs::create_directories(dir);
   WriteFileBytes(dir / "Other.FON", {7});
-  assets::PrepareGameFolder(dir.string());
+  asset_makers::PrepareGameFolder(dir.string());
   const auto files = FolderFiles(dir);
   EXPECT_FALSE(files.contains("korvell.fon"));
   EXPECT_TRUE(files.contains("korvell-fon-licence.txt"));
@@ -79,7 +79,7 @@ TEST_F(GameFolder, AFolderThatCannotBeMadeIsAFailureThatNamesIt) {
   WriteFileBytes(home_.Path() / "share", {0});
   const std::string dir = (home_.Path() / "share" / "korvell").string();
   try {
-    assets::PrepareGameFolder(dir);
+    asset_makers::PrepareGameFolder(dir);
     FAIL() << "no failure";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("The game folder " + dir + " cannot be made"),
@@ -104,7 +104,8 @@ TEST(PlayersGameFolder, IsUnderXdgDataHomeOrTheHomesLocalShare) {
   for (const Case& c : cases) {
     c.data != nullptr ? ::setenv("XDG_DATA_HOME", c.data, 1) : ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", c.home, 1);
-    EXPECT_EQ(assets::PlayersGameFolder(), c.folder) << (c.data != nullptr ? c.data : "unset");
+    EXPECT_EQ(asset_makers::PlayersGameFolder(), c.folder)
+        << (c.data != nullptr ? c.data : "unset");
   }
   savedData != nullptr ? ::setenv("XDG_DATA_HOME", oldData.c_str(), 1)
                        : ::unsetenv("XDG_DATA_HOME");

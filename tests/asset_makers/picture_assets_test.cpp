@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace record = korvell::record;
+namespace record = state::record;
 using testing_support::Box;
 using testing_support::FirstDifference;
 using testing_support::Image;
@@ -77,7 +77,7 @@ class PictureAssets : public ::testing::Test {
         (*pictures_)[Lower(entry.path().filename().string())] = ReadPicture(entry.path());
       }
     }
-    *palette_ = testing_support::PaletteOf(folder_->Path() / korvell::kStateFileName);
+    *palette_ = testing_support::PaletteOf(folder_->Path() / state::kStateFileName);
   }
   static void TearDownTestSuite() {
     delete folder_;
@@ -94,7 +94,7 @@ class PictureAssets : public ::testing::Test {
 
   // The main screen right after start-up, from the picture files and the state file.
   static ScreenModel StartUpScreen(const fs::path& gameDir) {
-    const fs::path state = gameDir / korvell::kStateFileName;
+    const fs::path state = gameDir / state::kStateFileName;
     ScreenModel m;
     m.Put(Pic("plcard1.scr"), 11, 31);
     m.Put(Pic("stoplite.scr"), 265, 1);
@@ -222,8 +222,7 @@ TEST_F(PictureAssets, SmallPicturesKeepTheirMarginsBlack) {
 // What the player may re-colour: everything but the stoplight is drawn in the colour changer's
 // 43 colours.
 TEST_F(PictureAssets, CardsButtonsDigitsAndBallsUseOnlyEditableColours) {
-  const std::set<int> editable(korvell::EditableAttributes.begin(),
-                               korvell::EditableAttributes.end());
+  const std::set<int> editable(state::EditableAttributes.begin(), state::EditableAttributes.end());
   for (const auto& [name, p] : *pictures_) {
     if (name == "stoplite.scr") continue;
     std::set<int> stray;
@@ -519,7 +518,7 @@ TEST_F(PictureAssets, APlayShowsTheBallsAndTurnsMatchingDigitsRed) {
       BallsShown(testing_support::ReadPng(firstShots.Path() / "play.png"), ballShows);
   for (int d : draw) ASSERT_NE(d, -1) << "a ball that is none of the ball pictures";
 
-  const fs::path state = game.Path() / korvell::kStateFileName;
+  const fs::path state = game.Path() / state::kStateFileName;
   for (int i = 1; i <= 6; ++i) {
     testing_support::WriteSingleRecord(state, record::CardDigit(i),
                                        static_cast<float>(draw[i - 1]));

@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace record = korvell::record;
+namespace record = state::record;
 using testing_support::ColourRecords;
 using testing_support::Consistent;
 using testing_support::Image;
@@ -91,7 +91,7 @@ class ColourChangerTest : public ::testing::Test {
   void SetUp() override {
     testing_support::MakeColourGameFolder(game_.Path());
     for (int i = 0; i < 43; ++i) {
-      WriteColourRecords(State(), korvell::EditableAttributes[i], DistinctColour(i));
+      WriteColourRecords(State(), state::EditableAttributes[i], DistinctColour(i));
     }
   }
 
@@ -111,7 +111,7 @@ class ColourChangerTest : public ::testing::Test {
   // What an attribute shows as, with the colours stored when the test began (or those given).
   Rgb Colour(int attribute, std::optional<ColourRecords> mixed = std::nullopt) const {
     for (int i = 0; i < 43; ++i) {
-      if (korvell::EditableAttributes[i] != attribute) continue;
+      if (state::EditableAttributes[i] != attribute) continue;
       const ColourRecords c = mixed ? *mixed : stored_.at(i);
       return ShownColour(static_cast<int>(c.colour & 63), static_cast<int>((c.colour >> 8) & 63),
                          static_cast<int>((c.colour >> 16) & 63));

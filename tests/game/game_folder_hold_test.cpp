@@ -26,7 +26,7 @@ using testing_support::GameFolder;
 using testing_support::ReadFileText;
 using testing_support::RunCommand;
 using testing_support::TempFolder;
-namespace record = korvell::record;
+namespace record = state::record;
 
 // A file as a write of the game leaves it when it is killed before its rename.
 fs::path LeaveUnfinishedFile(const fs::path& file) {

@@ -23,7 +23,7 @@ using namespace testing_support;
 using platform::Cents;
 using platform::Dollars;
 using platform::Money;
-namespace record = korvell::record;
+namespace record = state::record;
 
 using Digits = std::array<int, 6>;
 using Draw = std::array<int, 7>;  // positions 1–6

@@ -15,7 +15,7 @@ namespace {
 using namespace testing_support;
 using platform::Cents;
 using platform::Dollars;
-namespace record = korvell::record;
+namespace record = state::record;
 
 constexpr int kOnOffX[5] = {0, 19, 169, 19, 169};
 constexpr int kOnOffY[5] = {0, 90, 90, 175, 176};

@@ -255,15 +255,15 @@ TEST_F(StateSaves, AWriteProtectedFolderKeepsTheOldFile) {
 // opening is refused, and the file it meets afterwards is whole.
 TEST_F(StateSaves, AReaderIsRefusedWhileASaveHoldsTheFile) {
   platform::BeginSave();
-  korvell::OpenStateForWriting();
-  korvell::WriteMoneyRecord(korvell::record::Bankroll, Money::FromWhole(9));
-  korvell::CloseState();
+  state::OpenStateForWriting();
+  state::WriteMoneyRecord(state::record::Bankroll, Money::FromWhole(9));
+  state::CloseState();
   EXPECT_EQ(testing_support::ErrorNumberOf(
                 [] { platform::OpenRecordFile(2, "jackpot.odf", platform::Access::Read); }),
             platform::kPermissionDenied);
   EXPECT_EQ(ReadFileBytes(State()), old_);  // nothing landed yet
   platform::FinishSave();
-  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), korvell::record::Bankroll),
+  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), state::record::Bankroll),
             Money::FromWhole(9));
 }
 
@@ -286,9 +286,9 @@ TEST_F(StateSaves, ASecondGameStopsWhileTheFirstSavesAndFindsTheWholeSaveAfter) 
 
   const auto started = testing_support::RunGame(folder_.Path(), "", folder_.Path());
   EXPECT_EQ(started.exitStatus, 0) << started.standardError;
-  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), korvell::record::Bankroll),
+  EXPECT_EQ(testing_support::ReadMoneyRecord(State(), state::record::Bankroll),
             Money::FromWhole(123));
-  EXPECT_EQ(testing_support::ReadSingleRecord(State(), korvell::record::CardDigit(24)), 9.0f);
+  EXPECT_EQ(testing_support::ReadSingleRecord(State(), state::record::CardDigit(24)), 9.0f);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void MakeColourGameFolder(const fs::path& dir) {
 }
 
 int ColourPosition(int attribute) {
-  const auto& list = korvell::EditableAttributes;
+  const auto& list = state::EditableAttributes;
   const auto at = std::find(list.begin(), list.end(), attribute);
   if (at == list.end()) throw std::invalid_argument("not an editable attribute");
   return static_cast<int>(at - list.begin());
@@ -64,20 +64,19 @@ int ColourPosition(int attribute) {
 
 ColourRecords ReadColourRecords(const fs::path& stateFile, int attribute) {
   const int at = ColourPosition(attribute);
-  return ColourRecords{ReadMoneyRecord(stateFile, korvell::record::Colour(at)).ToWhole(),
-                       ReadMoneyRecord(stateFile, korvell::record::Red(at)).ToWhole(),
-                       ReadMoneyRecord(stateFile, korvell::record::Green(at)).ToWhole(),
-                       ReadMoneyRecord(stateFile, korvell::record::Blue(at)).ToWhole()};
+  return ColourRecords{ReadMoneyRecord(stateFile, state::record::Colour(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, state::record::Red(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, state::record::Green(at)).ToWhole(),
+                       ReadMoneyRecord(stateFile, state::record::Blue(at)).ToWhole()};
 }
 
 void WriteColourRecords(const fs::path& stateFile, int attribute, const ColourRecords& records) {
   const int at = ColourPosition(attribute);
-  WriteMoneyRecord(stateFile, korvell::record::Colour(at),
+  WriteMoneyRecord(stateFile, state::record::Colour(at),
                    platform::Money::FromWhole(records.colour));
-  WriteMoneyRecord(stateFile, korvell::record::Red(at), platform::Money::FromWhole(records.red));
-  WriteMoneyRecord(stateFile, korvell::record::Green(at),
-                   platform::Money::FromWhole(records.green));
-  WriteMoneyRecord(stateFile, korvell::record::Blue(at), platform::Money::FromWhole(records.blue));
+  WriteMoneyRecord(stateFile, state::record::Red(at), platform::Money::FromWhole(records.red));
+  WriteMoneyRecord(stateFile, state::record::Green(at), platform::Money::FromWhole(records.green));
+  WriteMoneyRecord(stateFile, state::record::Blue(at), platform::Money::FromWhole(records.blue));
 }
 
 ColourRecords Consistent(int red, int green, int blue) {

@@ -16,8 +16,8 @@ bool FixtureGlyphPixel(int code, int column, int row) {
   return row == 0 || column == 0 || (column + row + code) % 4 == 0;
 }
 
-assets::RasterFont FixtureFont(const FixtureFontDesign& design) {
-  assets::RasterFont font;
+asset_makers::RasterFont FixtureFont(const FixtureFontDesign& design) {
+  asset_makers::RasterFont font;
   font.version = design.version;
   font.faceName = design.face;
   font.copyright = "Test fixture";
@@ -34,7 +34,7 @@ assets::RasterFont FixtureFont(const FixtureFontDesign& design) {
   font.defaultChar = static_cast<uint8_t>(design.defaultChar - design.firstChar);
   font.breakChar = 0;
   for (int code = design.firstChar; code <= design.lastChar; ++code) {
-    assets::Glyph g;
+    asset_makers::Glyph g;
     g.width = FixtureGlyphWidth(design, code);
     for (int r = 0; r < design.pixelHeight; ++r) {
       for (int j = 0; j < g.width; ++j) g.pixels.push_back(FixtureGlyphPixel(code, j, r) ? 1 : 0);
@@ -45,19 +45,19 @@ assets::RasterFont FixtureFont(const FixtureFontDesign& design) {
 }
 
 std::vector<uint8_t> FixtureResource(const FixtureFontDesign& design) {
-  return assets::FontResource(FixtureFont(design));
+  return asset_makers::FontResource(FixtureFont(design));
 }
 
 std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontDesign>& fonts) {
   std::vector<std::vector<uint8_t>> resources;
   for (const auto& f : fonts) resources.push_back(FixtureResource(f));
-  return assets::FontLibrary(resources, "FIXTURE", "FONTRES 133,96,72 : Fixture");
+  return asset_makers::FontLibrary(resources, "FIXTURE", "FONTRES 133,96,72 : Fixture");
 }
 
 std::size_t ResourceStart(const std::vector<uint8_t>& library, std::size_t k) {
-  const std::size_t entry = assets::library_layout::FontEntryAt(k);
+  const std::size_t entry = asset_makers::library_layout::FontEntryAt(k);
   return static_cast<std::size_t>(library.at(entry) | library.at(entry + 1) << 8)
-         << assets::library_layout::kAlignmentShift;
+         << asset_makers::library_layout::kAlignmentShift;
 }
 
 void PutWord(std::vector<uint8_t>& bytes, std::size_t at, uint16_t value) {

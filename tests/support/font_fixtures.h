@@ -31,7 +31,7 @@ struct FixtureFontDesign {
 int FixtureGlyphWidth(const FixtureFontDesign& design, int code);
 bool FixtureGlyphPixel(int code, int column, int row);
 
-assets::RasterFont FixtureFont(const FixtureFontDesign& design);
+asset_makers::RasterFont FixtureFont(const FixtureFontDesign& design);
 std::vector<uint8_t> FixtureResource(const FixtureFontDesign& design);
 // A library of the fonts in this order.
 std::vector<uint8_t> FixtureLibrary(const std::vector<FixtureFontDesign>& fonts);

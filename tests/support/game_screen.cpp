@@ -20,10 +20,10 @@ Palette PaletteOf(const fs::path& stateFile) {
   const auto& start = platform::StartingPalette();
   for (int a = 0; a < 256; ++a)
     palette[a] = ShownColour(start[a].red, start[a].green, start[a].blue);
-  for (std::size_t i = 0; i < korvell::EditableAttributes.size(); ++i) {
+  for (std::size_t i = 0; i < state::EditableAttributes.size(); ++i) {
     const auto value =
-        ReadMoneyRecord(stateFile, korvell::record::Colour(static_cast<int>(i))).ToWhole();
-    palette[korvell::EditableAttributes[i]] =
+        ReadMoneyRecord(stateFile, state::record::Colour(static_cast<int>(i))).ToWhole();
+    palette[state::EditableAttributes[i]] =
         ShownColour(static_cast<int>(value & 63), static_cast<int>((value >> 8) & 63),
                     static_cast<int>((value >> 16) & 63));
   }
@@ -92,10 +92,10 @@ void WriteCards(const fs::path& stateFile, const std::array<std::array<int, 6>, 
                 const std::array<float, 4>& cardOn) {
   for (int k = 0; k < 4; ++k) {
     for (int i = 0; i < 6; ++i) {
-      WriteSingleRecord(stateFile, korvell::record::CardDigit(korvell::DigitIndex(k + 1, i + 1)),
+      WriteSingleRecord(stateFile, state::record::CardDigit(korvell::DigitIndex(k + 1, i + 1)),
                         static_cast<float>(digits[k][i]));
     }
-    WriteSingleRecord(stateFile, korvell::record::CardOn(k + 1), cardOn[k]);
+    WriteSingleRecord(stateFile, state::record::CardOn(k + 1), cardOn[k]);
   }
 }
 

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 namespace {
-constexpr std::size_t kRecordBytes = korvell::record::kBytes;
+constexpr std::size_t kRecordBytes = state::record::kBytes;
 
 // The bytes at the start of a record of the state file.
 template <std::size_t N>
@@ -34,16 +34,16 @@ void WriteValue(const fs::path& stateFile, int record, const std::array<uint8_t,
 }  // namespace
 
 platform::Money ReadMoneyRecord(const fs::path& stateFile, int record) {
-  return korvell::DecodeMoney(ReadValue<8>(stateFile, record));
+  return state::DecodeMoney(ReadValue<8>(stateFile, record));
 }
 float ReadSingleRecord(const fs::path& stateFile, int record) {
-  return korvell::DecodeSingle(ReadValue<4>(stateFile, record));
+  return state::DecodeSingle(ReadValue<4>(stateFile, record));
 }
 void WriteMoneyRecord(const fs::path& stateFile, int record, platform::Money value) {
-  WriteValue(stateFile, record, korvell::EncodeMoney(value));
+  WriteValue(stateFile, record, state::EncodeMoney(value));
 }
 void WriteSingleRecord(const fs::path& stateFile, int record, float value) {
-  WriteValue(stateFile, record, korvell::EncodeSingle(value));
+  WriteValue(stateFile, record, state::EncodeSingle(value));
 }
 
 }  // namespace testing_support

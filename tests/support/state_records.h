@@ -1,4 +1,4 @@
-// The records of a state file on disk, numbered as korvell::record names them.
+// The records of a state file on disk, numbered as state::record names them.
 #pragma once
 
 #include <filesystem>

@@ -207,7 +207,7 @@ TEST_P(RecordedInTheWindow, ReplaysHeadlessToTheSameScreensAndFiles) {
   EXPECT_EQ(changed, "jackpot.odf differs\n");
   int coloursSaved = 0;
   for (int at = 0; at <= 42; ++at) {
-    const int colour = korvell::record::Colour(at);
+    const int colour = state::record::Colour(at);
     coloursSaved += ReadMoneyRecord(start_.Path() / "jackpot.odf", colour).count !=
                     ReadMoneyRecord(game_.Path() / "jackpot.odf", colour).count;
   }

@@ -16,7 +16,7 @@ namespace {
 using namespace testing_support;
 
 platform::Money SavedJackpot(const fs::path& state) {
-  return ReadMoneyRecord(state, korvell::record::Jackpot);
+  return ReadMoneyRecord(state, state::record::Jackpot);
 }
 
 // A play adds a cent to the jackpot (or pays it out and starts it again at 1000.00 and a cent).
@@ -141,7 +141,7 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
   const std::string way = GetParam();
   const Image start = HeadlessScreen("");
   const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
-  ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), korvell::record::CardOn(3)),
+  ASSERT_EQ(testing_support::ReadSingleRecord(StateFile(), state::record::CardOn(3)),
             0.0f);  // card 3 starts off
   StartGame();
   // Click only once the game shows its screen: a click before that may reach no window.
@@ -166,7 +166,7 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
     ::kill(gamePid_, SIGHUP);
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
-  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), korvell::record::CardOn(3)), -1.0f);
+  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), state::record::CardOn(3)), -1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
@@ -274,7 +274,7 @@ TEST_F(DesktopWindow, TheWindowCarriesTheGamesIcon) {
   ASSERT_NE(data, nullptr) << "no icon";
   // Format 32 properties come as longs: width, height, then one ARGB pixel each.
   const auto* values = reinterpret_cast<const unsigned long*>(data);
-  const std::vector<uint8_t> expected = assets::IconPixels(64);
+  const std::vector<uint8_t> expected = asset_makers::IconPixels(64);
   ASSERT_EQ(count, 2u + 64 * 64);
   EXPECT_EQ(values[0], 64u);
   EXPECT_EQ(values[1], 64u);
