@@ -1,5 +1,7 @@
 #include "programs/command_line.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 
 #ifndef KORVELL_VERSION
@@ -30,7 +32,32 @@ int UnknownOption(std::string_view option, const ProgramUsage& usage) {
 
 int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
   std::cerr << usage.program << ": " << why << "\n" << usage.usage;
-  return 2;
+  return kBadCommandLine;
+}
+
+std::optional<int> ReadCommandLine(
+    int argc, char** argv, const ProgramUsage& usage, const std::vector<Option>& options,
+    const std::function<std::optional<std::string>(const std::string& word)>& operand) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (AnswerStandardOption(word, usage)) return kWayOut;
+    const auto option = std::find_if(options.begin(), options.end(),
+                                     [&](const Option& o) { return o.name == word; });
+    if (option == options.end()) {
+      if (!operand || word.starts_with("-")) return UnknownOption(word, usage);
+      if (const auto refused = operand(word)) return BadCommandLine(*refused, usage);
+      continue;
+    }
+    std::string value;
+    if (!option->value.empty()) {
+      if (i + 1 >= argc) {
+        return BadCommandLine("missing " + std::string(option->value) + " after " + word, usage);
+      }
+      value = argv[++i];
+    }
+    if (!option->take(value)) return BadCommandLine(option->refused, usage);
+  }
+  return std::nullopt;
 }
 
 bool OutputFile::Open() {
@@ -45,6 +72,13 @@ bool OutputFile::Close() {
   const bool closed = std::fclose(file) == 0;
   file = nullptr;
   return written && closed;
+}
+
+int CannotWrite(std::string_view program, const std::string& what, int error) {
+  std::cerr << program << ": cannot write " << what;
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << "\n";
+  return kFailure;
 }
 
 }  // namespace programs

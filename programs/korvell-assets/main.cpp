@@ -1,7 +1,6 @@
-// korvell-assets [--contact-sheet FILE] DIR | --help | --version: writes the game's pictures and
-// font library into DIR, and a first-install jackpot.odf when DIR has none (an existing one holds a
-// player's money and colours and is kept). With --contact-sheet, also a PNG of every font of DIR's
-// font library. With --icons, DIR gets the game's icon in the desktop's icon theme instead.
+// korvell-assets: writes a game folder, the game's pictures, font library and first-install
+// jackpot.odf, with the asset makers; or the game's icon for the desktop's icon theme. Its options
+// and exit statuses are told in its manual page, packaging/man/korvell-assets.6.
 //
 // DIR is a game folder: the tool holds it as the game does, and is refused while the game runs
 // there. Holding it, it removes the files that writes cut short there left (its own, killed in
@@ -10,7 +9,9 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "asset_makers/asset_makers.h"
 #include "asset_makers/font_maker.h"
@@ -36,22 +37,21 @@ const programs::ProgramUsage kUsage = {
 int main(int argc, char** argv) {
   std::string dir, sheet;
   bool icons = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (programs::AnswerStandardOption(arg, kUsage)) return 0;
-    if (arg == "--contact-sheet") {
-      if (i + 1 >= argc) return programs::BadCommandLine("missing file after " + arg, kUsage);
-      sheet = argv[++i];
-    } else if (arg == "--icons") {
-      icons = true;
-    } else if (arg.starts_with("-")) {
-      return programs::UnknownOption(arg, kUsage);
-    } else if (dir.empty()) {
-      dir = arg;
-    } else {
-      return programs::BadCommandLine("one folder only, not also " + arg, kUsage);
-    }
-  }
+  const std::vector<programs::Option> options = {
+      {"--contact-sheet", "file",
+       [&](const std::string& v) {
+         sheet = v;
+         return true;
+       }},
+      {"--icons", "", [&](const std::string&) { return icons = true; }},
+  };
+  const auto status =
+      programs::ReadCommandLine(argc, argv, kUsage, options, [&](const std::string& word) {
+        if (!dir.empty()) return std::optional<std::string>("one folder only, not also " + word);
+        dir = word;
+        return std::optional<std::string>();
+      });
+  if (status) return *status;
   if (dir.empty()) return programs::BadCommandLine("no folder given", kUsage);
   if (icons && !sheet.empty()) {
     return programs::BadCommandLine("--icons writes no contact sheet", kUsage);
@@ -60,17 +60,17 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, made);
   if (made) {
     std::cerr << "korvell-assets: cannot make the folder " << dir << ": " << made.message() << "\n";
-    return 1;
+    return programs::kFailure;
   }
   if (!icons && platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
     std::cerr << "korvell-assets: the game is running in the game folder " << dir
               << ": end it first\n";
-    return 1;
+    return programs::kFailure;
   }
   try {
     if (icons) {
       asset_makers::WriteIcons(dir);
-      return 0;
+      return programs::kWayOut;
     }
     asset_makers::WritePictures(dir);
     asset_makers::WriteFontLibrary(dir);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     if (!sheet.empty()) asset_makers::WriteFontContactSheet(dir, sheet);
   } catch (const std::exception& e) {
     std::cerr << "korvell-assets: " << e.what() << "\n";
-    return 1;
+    return programs::kFailure;
   }
-  return 0;
+  return programs::kWayOut;
 }

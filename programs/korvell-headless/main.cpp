@@ -1,36 +1,25 @@
-// korvell-headless: the game on the headless backend, driven by an input script.
-//
-//   korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] [--wav FILE]
-//                    [--record FILE] [--screens FILE]
-//   korvell-headless --help | --version
-//
-// Exit status: 0 when the game ends by its own way out or the script is used up; 1 when a
-// failure ends the run (its message on standard error) or the game is already running in the
-// game folder; 2 for a bad command line or script.
+// korvell-headless: the game on the headless backend, driven by an input script. Its options,
+// scripts and exit statuses are told in its manual page, packaging/man/korvell-headless.6.
 //
 // The run holds its game folder from before it makes anything to its end: a second run on the
-// folder meanwhile is refused and touches nothing.
-//
-// A script made by a recording names the files it began with; a game folder that differs is
-// said on standard error before the run, which goes on.
+// folder meanwhile is refused and touches nothing. The notes and WAV files are made before the
+// game starts, written when it has ended.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "game/korvell.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/program.h"
-#include "platform/recording.h"
-#include "platform/screenshot.h"
 #include "platform/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
+#include "programs/game_run.h"
 
 namespace {
 
@@ -52,21 +41,8 @@ const programs::ProgramUsage kUsage = {
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"};
 
-constexpr const char* kProgram = "korvell-headless";
-
-int BadCommandLine(const std::string& why) {
-  return programs::BadCommandLine(why, kUsage);
-}
-
 void ReportFailure(const char* message) {
-  std::cerr << kProgram << ": " << message << "\n";
-}
-
-int CannotWrite(const std::string& file, int error) {
-  std::cerr << kProgram << ": cannot write " << file;
-  if (error != 0) std::cerr << ": " << std::strerror(error);
-  std::cerr << "\n";
-  return 1;
+  std::cerr << kUsage.program << ": " << message << "\n";
 }
 
 std::string CurrentDirectory() {
@@ -77,81 +53,58 @@ std::string CurrentDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", scriptFile, recordFile;
-  programs::OutputFile notes, wav, screens;
+  const std::string_view program = kUsage.program;
+  programs::RunOptions run;
+  run.dir = ".";
+  std::string scriptFile;
+  programs::OutputFile notes, wav;
   int64_t clock = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (programs::AnswerStandardOption(option, kUsage)) return 0;
-    if (option != "--dir" && option != "--script" && option != "--clock" && option != "--notes" &&
-        option != "--wav" && option != "--record" && option != "--screens") {
-      return programs::UnknownOption(option, kUsage);
-    }
-    if (i + 1 >= argc) return BadCommandLine("missing value after " + option);
-    const std::string value = argv[++i];
-    if (option == "--dir") {
-      dir = value;
-    } else if (option == "--script") {
-      scriptFile = value;
-    } else if (option == "--clock") {
-      if (!platform::ParseSeconds(value, clock)) {
-        return BadCommandLine("--clock takes seconds since midnight, such as 43200.5");
-      }
-    } else if (option == "--notes") {
-      notes.name = value;
-    } else if (option == "--record") {
-      recordFile = value;
-    } else if (option == "--screens") {
-      screens.name = value;
-    } else {
-      wav.name = value;
-    }
-  }
+  std::vector<programs::Option> options = programs::RunOptionTable(run, false);
+  options.push_back({"--script", "file", [&](const std::string& v) {
+                       scriptFile = v;
+                       return true;
+                     }});
+  options.push_back({"--clock", "seconds",
+                     [&](const std::string& v) { return platform::ParseSeconds(v, clock); },
+                     "--clock takes seconds since midnight, such as 43200.5"});
+  options.push_back({"--notes", "file", [&](const std::string& v) {
+                       notes.name = v;
+                       return true;
+                     }});
+  options.push_back({"--wav", "file", [&](const std::string& v) {
+                       wav.name = v;
+                       return true;
+                     }});
+  if (const auto status = programs::ReadCommandLine(argc, argv, kUsage, options)) return *status;
 
   korvell::HandIdentityToPlatform();
   std::string script;
-  if (!scriptFile.empty()) {
-    if (!platform::ReadFileContent(scriptFile, script)) {
-      return BadCommandLine("cannot read the script " + scriptFile);
-    }
-    platform::ScriptError error{};
-    if (!platform::CheckScript(script, error)) {
-      std::cerr << kProgram << ": " << scriptFile << ":" << error.line << ": " << error.message
-                << "\n";
-      return 2;
-    }
+  if (!scriptFile.empty() &&
+      !programs::ReadScriptFile(program, programs::ScriptFile::Script, scriptFile, script)) {
+    return programs::kBadCommandLine;
   }
 
-  if (platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
-    std::cerr << kProgram << ": the game is already running in the game folder " << dir << "\n";
-    return 1;
+  if (platform::HoldGameFolder(run.dir) == platform::FolderHold::InUse) {
+    std::cerr << program << ": the game is already running in the game folder " << run.dir << "\n";
+    return programs::kFailure;
   }
-  for (const std::string& d : platform::FolderDifferences(script, dir)) {
-    std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
-  }
-  for (programs::OutputFile* out : {&notes, &wav, &screens}) {
-    if (!out->Open()) return CannotWrite(out->name, errno);
+  programs::SayFolderDifferences(program, script, run.dir);
+  for (programs::OutputFile* out : {&notes, &wav, &run.screens}) {
+    if (!out->Open()) return programs::CannotWrite(program, out->name, errno);
   }
 
   platform::headless::HeadlessBackend backend({}, clock, CurrentDirectory());
   backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
-  backend.KeepScreenDigests(screens.file != nullptr);
+  backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
-  platform::SetGameFolder(dir);
-  if (!recordFile.empty()) {
-    std::string why;
-    if (!platform::StartRecording(recordFile, why)) return CannotWrite(recordFile + ": " + why, 0);
-  }
+  platform::SetGameFolder(run.dir);
+  if (!programs::StartRunRecording(program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
-  platform::StopRecording();
-  if (!platform::RecordingFailure().empty()) {
-    status = CannotWrite(recordFile + ": " + platform::RecordingFailure(), 0);
-  }
+  status = programs::EndRun(program, run, backend.ScreenDigests(), status);
 
   if (!backend.ScreenshotFailure().empty()) {
-    CannotWrite(backend.ScreenshotFailure(), 0);
-    status = 1;
+    status = programs::CannotWrite(program, backend.ScreenshotFailure());
   }
   if (notes.file != nullptr) {
     for (const auto& m : backend.Music()) {
@@ -161,12 +114,9 @@ int main(int argc, char** argv) {
     }
   }
   if (wav.file != nullptr) platform::WriteWav(wav.file, backend.Samples());
-  if (screens.file != nullptr) {
-    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
-  }
-  for (programs::OutputFile* out : {&notes, &wav, &screens}) {
+  for (programs::OutputFile* out : {&notes, &wav}) {
     errno = 0;
-    if (!out->Close()) status = CannotWrite(out->name, errno);
+    if (!out->Close()) status = programs::CannotWrite(program, out->name, errno);
   }
   return status;
 }

@@ -1,4 +1,5 @@
-// korvell.js / korvell.wasm: the game in a browser page (web/index.html).
+// korvell.js / korvell.wasm: the game in a browser page (web/index.html), told in the README's
+// "Playing in a browser".
 //
 // The page loads the game folder from the browser's IndexedDB into /game before this starts (the
 // first visit fills it with the pictures, the font library and a first-install jackpot.odf). When

@@ -1,31 +1,11 @@
-// korvell: the game in a window.
+// korvell: the game in a window. Its options and exit statuses are told in its manual page,
+// packaging/man/korvell.6.
 //
-//   korvell [--dir DIR] [--square-pixels] [--report-first-frame] [--record FILE | --replay FILE]
-//           [--screens FILE]
-//   korvell --help | --version
-//
-// Without --dir the game plays in the player's game folder ($XDG_DATA_HOME/korvell), which it
-// makes and fills with its pictures, font library and a first-install jackpot.odf on the first
-// start; a file already there is kept. With --dir it plays in DIR as it stands and writes nothing
-// of its own there. The picture keeps the 4:3 shape of the displays the game was made for;
-// --square-pixels (or KORVELL_SQUARE_PIXELS=1 in the environment) shows square pixels instead.
-// Alt+Enter and F11 switch full screen on and off. --report-first-frame writes the time the first
-// picture is shown to standard error, for the benchmark.
-//
-// --record FILE writes the session into FILE as a script, which replays it: headless with
-// korvell-headless --script FILE on a copy of the game folder as it was when the recording
-// began, or in the window with --replay FILE, which plays it on a copy of the game folder in a
-// temporary folder at the pace it was played; the player's own files are never touched. Esc or
-// closing the window ends a replay. --screens FILE writes the CRC-32 of the screen the window
-// shows at every poll, as korvell-headless --screens does, to compare the two.
-//
-// The game holds its folder for as long as it runs, from before it writes anything there: a second
-// start on the folder says that the game is already running there and ends, touching nothing. A
-// replay holds nothing: it plays on its copy, which leaves out the files of writes in progress.
-//
-// Exit status: 0 when the game ends by a way out, 1 when a failure ends it (its message in a
-// dialog and on standard error), the game is already running in the folder or no window can be
-// opened, 2 for a bad command line.
+// Without --dir the game plays in the player's game folder, which the asset makers make and fill
+// on the first start; with --dir it plays in DIR as it stands and writes nothing of its own there.
+// The game holds its folder for as long as it runs, from before it writes anything there. A
+// replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
+// the files of writes in progress, so that the player's own files are never touched.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,10 +22,8 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
-#include "platform/recording.h"
-#include "platform/screenshot.h"
-#include "platform/script.h"
 #include "programs/command_line.h"
+#include "programs/game_run.h"
 
 namespace {
 
@@ -129,30 +107,6 @@ class FolderCopy {
   fs::path path_;
 };
 
-// Reads the recording of a replay, refusing a bad or cut line by its number. False, with the
-// message said, when it cannot.
-bool ReadRecording(const std::string& file, std::string& recording) {
-  platform::ScriptError error{0, "cannot read the recording " + file};
-  if (!platform::ReadFileContent(file, recording) ||
-      !platform::CheckScript(recording, error, true)) {
-    std::cerr << "korvell: ";
-    if (error.line > 0) std::cerr << file << ":" << error.line << ": ";
-    std::cerr << error.message << "\n";
-    return false;
-  }
-  return true;
-}
-
-// Says plainly when the game folder is not as the recording began.
-void SayFolderDifferences(const std::string& recording, const std::string& folder,
-                          const std::string& name) {
-  const std::vector<std::string> differences = platform::FolderDifferences(recording, folder);
-  if (differences.empty()) return;
-  std::cerr << "korvell: the game folder " << name << " is not as this recording began:";
-  for (const std::string& d : differences) std::cerr << " " << d << ";";
-  std::cerr << " the replay will not show the game that was recorded\n";
-}
-
 // Holds the game folder for the whole run, making the player's folder first when it is missing
 // (PrepareGameFolder says why when it cannot be made; made says whether it was made here). False,
 // with the failure said, when the game is already running there.
@@ -169,43 +123,31 @@ bool HoldFolder(const std::string& dir, bool make, bool& made) {
 
 int main(int argc, char** argv) {
   const programs::ProgramUsage usage = Usage();
-  std::string dir, recordFile, replayFile;
-  programs::OutputFile screens;
+  programs::RunOptions run;
   bool square = SquarePixelsWanted();
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (programs::AnswerStandardOption(option, usage)) return 0;
-    if (option == "--square-pixels") {
-      square = true;
-    } else if (option == "--report-first-frame") {
-      platform::desktop::ReportFirstFrame();
-    } else if (option == "--dir") {
-      if (i + 1 >= argc) return programs::BadCommandLine("missing folder after --dir", usage);
-      dir = argv[++i];
-    } else if (option == "--record" || option == "--replay" || option == "--screens") {
-      if (i + 1 >= argc) return programs::BadCommandLine("missing file after " + option, usage);
-      (option == "--record"   ? recordFile
-       : option == "--replay" ? replayFile
-                              : screens.name) = argv[++i];
-    } else {
-      return programs::UnknownOption(option, usage);
-    }
-  }
+  std::vector<programs::Option> options = programs::RunOptionTable(run, true);
+  options.push_back({"--square-pixels", "", [&](const std::string&) { return square = true; }});
+  options.push_back({"--report-first-frame", "", [](const std::string&) {
+                       platform::desktop::ReportFirstFrame();
+                       return true;
+                     }});
+  if (const auto status = programs::ReadCommandLine(argc, argv, usage, options)) return *status;
 
   std::string recording;
-  if (!replayFile.empty() && !ReadRecording(replayFile, recording)) return 2;
+  if (!run.replay.empty() &&
+      !programs::ReadScriptFile(usage.program, programs::ScriptFile::Recording, run.replay,
+                                recording)) {
+    return programs::kBadCommandLine;
+  }
   korvell::HandIdentityToPlatform();
+  std::string& dir = run.dir;
   const bool playersFolder = dir.empty();
   if (playersFolder) dir = asset_makers::PlayersGameFolder();
   // Before anything is made, and before the window opens: a second window would open exactly
   // over the first.
   bool folderMade = false;
-  if (replayFile.empty() && !HoldFolder(dir, playersFolder, folderMade)) return 1;
-  auto cannotWriteScreens = [&] {
-    std::cerr << "korvell: cannot write " << screens.name << ": " << std::strerror(errno) << "\n";
-    return 1;
-  };
-  if (!screens.Open()) return cannotWriteScreens();
+  if (run.replay.empty() && !HoldFolder(dir, playersFolder, folderMade)) return programs::kFailure;
+  if (!run.screens.Open()) return programs::CannotWrite(usage.program, run.screens.name, errno);
 
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
@@ -216,7 +158,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
     std::error_code ignored;
     if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
-    return 1;
+    return programs::kFailure;
   }
   if (playersFolder) {
     try {
@@ -224,7 +166,7 @@ int main(int argc, char** argv) {
     } catch (const std::runtime_error& e) {
       ReportFailure(e.what());
       platform::desktop::StopDesktop();
-      return 1;
+      return programs::kFailure;
     }
     folderForMessages = dir;
   } else {
@@ -232,37 +174,27 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
   }
   FolderCopy copy;
-  if (!replayFile.empty()) {
+  if (!run.replay.empty()) {
     if (!copy.Make(dir, why)) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
       platform::desktop::StopDesktop();
-      return 1;
+      return programs::kFailure;
     }
-    SayFolderDifferences(recording, copy.Path(), folderForMessages);
+    programs::SayReplayFolderDifferences(usage.program, recording, copy.Path(), folderForMessages);
     dir = copy.Path();
   }
   platform::desktop::DesktopBackend backend =
-      replayFile.empty() ? platform::desktop::DesktopBackend()
+      run.replay.empty() ? platform::desktop::DesktopBackend()
                          : platform::desktop::DesktopBackend(std::move(recording));
-  backend.KeepScreenDigests(screens.file != nullptr);
+  backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
-  if (!recordFile.empty() && !platform::StartRecording(recordFile, why)) {
+  if (!programs::StartRunRecording(usage.program, run)) {
     platform::desktop::StopDesktop();
-    std::cerr << "korvell: cannot record to " << recordFile << ": " << why << "\n";
-    return 1;
+    return programs::kFailure;
   }
   int status = korvell::RunKorvell(ReportFailure);
-  platform::StopRecording();
+  status = programs::EndRun(usage.program, run, backend.ScreenDigests(), status);
   platform::desktop::StopDesktop();
-  if (screens.file != nullptr) {
-    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
-    errno = 0;
-    if (!screens.Close()) status = cannotWriteScreens();
-  }
-  if (!platform::RecordingFailure().empty()) {
-    std::cerr << "korvell: the recording " << recordFile
-              << " stopped early: " << platform::RecordingFailure() << "\n";
-  }
   return status;
 }

@@ -411,6 +411,18 @@ TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandar
       << GameErrors();
 }
 
+// A recording that cannot be made is said as every output of a program that cannot be written
+// is, and the game ends with status 1 before it plays, as korvell-headless does.
+TEST_F(DesktopWindow, ARecordingThatCannotBeMadeIsSaidAndEndsTheGameWithOne) {
+  TempFolder before;
+  fs::copy(game_.Path(), before.Path());
+  const std::string file = (scratch_.Path() / "none" / "recording.txt").string();
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), "--record", file}, {});
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  EXPECT_EQ(GameErrors(), "korvell: cannot write " + file + ": No such file or directory\n");
+  EXPECT_EQ(FolderDifferences(before.Path(), game_.Path()), "");
+}
+
 TEST_F(DesktopWindow, WithDirAMissingFolderIsNamedAndNothingIsWritten) {
   const fs::path missing = scratch_.Path() / "no-such-folder";
   StartProgram(KORVELL_DESKTOP_PATH, {"--dir", missing.string()}, {});

@@ -1,0 +1,77 @@
+#include "programs/game_run.h"
+
+#include <cerrno>
+#include <iostream>
+
+#include "platform/recording.h"
+#include "platform/screenshot.h"
+#include "platform/script.h"
+
+namespace programs {
+
+std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
+  const auto into = [](std::string& field) {
+    return [&field](const std::string& value) {
+      field = value;
+      return true;
+    };
+  };
+  std::vector<Option> table = {
+      {"--dir", "folder", into(run.dir)},
+      {"--record", "file", into(run.record)},
+      {"--screens", "file", into(run.screens.name)},
+  };
+  if (replays) table.push_back({"--replay", "file", into(run.replay)});
+  return table;
+}
+
+bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string& file,
+                    std::string& text) {
+  const bool recording = kind == ScriptFile::Recording;
+  platform::ScriptError error{
+      0, std::string("cannot read the ") + (recording ? "recording " : "script ") + file};
+  if (platform::ReadFileContent(file, text) && platform::CheckScript(text, error, recording)) {
+    return true;
+  }
+  std::cerr << program << ": ";
+  if (error.line > 0) std::cerr << file << ":" << error.line << ": ";
+  std::cerr << error.message << "\n";
+  return false;
+}
+
+void SayFolderDifferences(std::string_view program, const std::string& script,
+                          const std::string& folder) {
+  for (const std::string& d : platform::FolderDifferences(script, folder)) {
+    std::cerr << program << ": the game folder is not as the recording began: " << d << "\n";
+  }
+}
+
+void SayReplayFolderDifferences(std::string_view program, const std::string& recording,
+                                const std::string& folder, const std::string& name) {
+  const std::vector<std::string> differences = platform::FolderDifferences(recording, folder);
+  if (differences.empty()) return;
+  std::cerr << program << ": the game folder " << name << " is not as this recording began:";
+  for (const std::string& d : differences) std::cerr << " " << d << ";";
+  std::cerr << " the replay will not show the game that was recorded\n";
+}
+
+bool StartRunRecording(std::string_view program, const RunOptions& run) {
+  std::string why;
+  if (run.record.empty() || platform::StartRecording(run.record, why)) return true;
+  CannotWrite(program, run.record + ": " + why);
+  return false;
+}
+
+int EndRun(std::string_view program, RunOptions& run, const std::vector<uint32_t>& screenDigests,
+           int status) {
+  platform::StopRecording();
+  if (!platform::RecordingFailure().empty()) {
+    status = CannotWrite(program, run.record + ": " + platform::RecordingFailure());
+  }
+  if (run.screens.file != nullptr) platform::WriteScreenDigests(run.screens.file, screenDigests);
+  errno = 0;
+  if (!run.screens.Close()) status = CannotWrite(program, run.screens.name, errno);
+  return status;
+}
+
+}  // namespace programs

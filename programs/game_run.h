@@ -1,0 +1,55 @@
+// A run of the game from a program: the options the programs share (the game folder, a
+// recording made or replayed, the screen digests), the script or recording read before the run,
+// and what the end of a run writes and the status it ends with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs/command_line.h"
+
+namespace programs {
+
+struct RunOptions {
+  std::string dir;     // --dir DIR: the game folder (the program's own choice when not given)
+  std::string record;  // --record FILE: the run recorded into FILE
+  std::string replay;  // --replay FILE: a recording played back
+  OutputFile screens;  // --screens FILE: the CRC-32 of the screen at every poll
+};
+
+// The options of the table that fill run: --dir, --record and --screens, and --replay when the
+// program replays recordings.
+std::vector<Option> RunOptionTable(RunOptions& run, bool replays);
+
+// What a script file is to the program that reads it: a script to run, or a recording to replay
+// (which a cut-off last line makes bad: the file was cut in the middle of a line).
+enum class ScriptFile { Script, Recording };
+
+// Reads the script or recording in file and checks every line. False, with the failure said on
+// standard error ("PROGRAM: cannot read the script FILE", or "PROGRAM: FILE:LINE: why"), when the
+// file cannot be read or a line is bad: the program then ends with kBadCommandLine.
+bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string& file,
+                    std::string& text);
+
+// Says on standard error, before the run, each file of the game folder that is not as the
+// script's recording began. Headless, for the tests and tools that read it, each on a line of its
+// own; in the window, for the player, in one sentence with the folder's name and what it means.
+void SayFolderDifferences(std::string_view program, const std::string& script,
+                          const std::string& folder);
+void SayReplayFolderDifferences(std::string_view program, const std::string& recording,
+                                const std::string& folder, const std::string& name);
+
+// Starts the recording that run asks for (none without --record), once the backend and the game
+// folder are set: its first lines name the folder's files. False, with "PROGRAM: cannot write
+// FILE: why" said, when it cannot: the program then ends with kFailure.
+bool StartRunRecording(std::string_view program, const RunOptions& run);
+
+// The end of a run that ended with status: the recording stopped and the screen digests written.
+// A recording that stopped early (a full disk) or screens that are not written whole are said
+// ("PROGRAM: cannot write FILE: why") and make the status kFailure. Returns the status.
+int EndRun(std::string_view program, RunOptions& run, const std::vector<uint32_t>& screenDigests,
+           int status);
+
+}  // namespace programs
