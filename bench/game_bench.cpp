@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/script.h"
+#include "tests/support/test_backend.h"
 
 namespace {
 
@@ -34,25 +35,17 @@ const std::string& GameFolder() {
   return dir;
 }
 
-// Ends the run at a given poll; at the first poll it may set the game up.
-class CountingBackend final : public platform::Backend {
- public:
-  explicit CountingBackend(int polls, void (*atFirstPoll)() = nullptr)
-      : polls_(polls), atFirstPoll_(atFirstPoll) {}
-  void Poll() override {
-    if (seen_ == 0 && atFirstPoll_ != nullptr) atFirstPoll_();
-    if (++seen_ > polls_) throw platform::ProgramEnded{};
+// A backend that ends the run after the given polls; at the first poll it may set the game up.
+testing_support::TestBackend Counting(int polls, void (*atFirstPoll)() = nullptr) {
+  testing_support::TestBackend backend(1000);
+  backend.mostPolls = polls;
+  if (atFirstPoll != nullptr) {
+    backend.beforePoll = [atFirstPoll](int poll) {
+      if (poll == 1) atFirstPoll();
+    };
   }
-  void Frame(platform::AnimationStep) override {}
-  void MusicStarted(std::string_view) override {}
-  void Tone(double, double) override {}
-  double SecondsSinceMidnight() override { return 1000; }
-
- private:
-  int polls_;
-  int seen_ = 0;
-  void (*atFirstPoll_)();
-};
+  return backend;
+}
 
 void Run(platform::Backend& backend) {
   platform::UseBackend(backend);
@@ -65,7 +58,7 @@ void Run(platform::Backend& backend) {
 
 void BM_StartUpToTheFirstPoll(benchmark::State& state) {
   for (auto _ : state) {
-    CountingBackend backend(0);
+    auto backend = Counting(0);
     Run(backend);
   }
 }
@@ -74,7 +67,7 @@ BENCHMARK(BM_StartUpToTheFirstPoll)->Unit(benchmark::kMillisecond);
 void BM_MainLoopPassWithFourCardsAnimating(benchmark::State& state) {
   constexpr int kPasses = 100;
   for (auto _ : state) {
-    CountingBackend backend(kPasses, [] {
+    auto backend = Counting(kPasses, [] {
       for (int k = 1; k <= 4; ++k) {
         korvell::game.CardOn[k] = -1;
         korvell::game.CardWin[k] = 1;
@@ -92,7 +85,7 @@ void BM_AutomaticPlaysWithTheSoundOff(benchmark::State& state) {
   constexpr int kPlays = 50;
   for (auto _ : state) {
     // The first pass reads "s" (sound off), the second "a"; from then on every pass plays.
-    CountingBackend backend(kPlays + 2, [] {
+    auto backend = Counting(kPlays + 2, [] {
       platform::KeyTyped("s");
       platform::KeyTyped("a");
     });

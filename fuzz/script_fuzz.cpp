@@ -21,12 +21,12 @@
 #include "asset_makers/asset_makers.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/korvell.h"
-#include "platform/backend.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/recording.h"
 #include "platform/script.h"
+#include "tests/support/test_backend.h"
 
 namespace {
 
@@ -39,29 +39,6 @@ constexpr int kMostFrames = 2000;
 constexpr std::size_t kMostBytes = 16384;
 // A screenshot costs as much as a play, and its picture is the same code every time.
 constexpr int kMostScreenshots = 2;
-
-// The headless backend, ended like a machine switched off (nothing saved) at the bound.
-class BoundedRun final : public platform::Backend {
- public:
-  explicit BoundedRun(platform::headless::HeadlessBackend& run) : run_(run) {}
-  void Poll() override {
-    if (++polls_ > kMostPolls) throw platform::ProgramEnded{};
-    run_.Poll();
-  }
-  void Frame(platform::AnimationStep step) override {
-    if (++frames_ > kMostFrames) throw platform::ProgramEnded{};
-    run_.Frame(step);
-  }
-  void MusicStarted(std::string_view text) override { run_.MusicStarted(text); }
-  void Tone(double frequency, double seconds) override { run_.Tone(frequency, seconds); }
-  double SecondsSinceMidnight() override { return run_.SecondsSinceMidnight(); }
-  void ProgramStarting() override { run_.ProgramStarting(); }
-  void SaveLanded(const std::vector<std::string>& names) override { run_.SaveLanded(names); }
-
- private:
-  platform::headless::HeadlessBackend& run_;
-  int polls_ = 0, frames_ = 0;
-};
 
 struct Folders {
   std::string game, shots;
@@ -143,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::FolderDifferences(script, folders.game);
   platform::headless::HeadlessBackend run({}, 43200 * 100, folders.shots);
   run.ContinueWithScriptText(script);
-  BoundedRun bounded(run);
+  // Ended like a machine switched off (nothing saved) at the bound.
+  testing_support::TestBackend bounded(run);
+  bounded.mostPolls = kMostPolls;
+  bounded.mostFrames = kMostFrames;
   platform::UseBackend(bounded);
   platform::SetGameFolder(folders.game);
   korvell::RunKorvell([](const char* message) {

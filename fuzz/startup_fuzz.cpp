@@ -7,20 +7,10 @@
 #include "asset_makers/asset_makers.h"
 #include "fuzz/fuzz_folder.h"
 #include "game/korvell.h"
-#include "platform/backend.h"
-#include "platform/error.h"
 #include "platform/files.h"
+#include "tests/support/test_backend.h"
 
 namespace {
-
-class FirstPollEnds final : public platform::Backend {
- public:
-  void Poll() override { throw platform::ProgramEnded{}; }
-  void Frame(platform::AnimationStep) override {}
-  void MusicStarted(std::string_view) override {}
-  void Tone(double, double) override {}
-  double SecondsSinceMidnight() override { return 0; }
-};
 
 const std::string& GameFolder() {
   static const std::string dir = [] {
@@ -40,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream state(dir + "/jackpot.odf", std::ios::binary | std::ios::trunc);
     state.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  FirstPollEnds backend;
+  testing_support::TestBackend backend;
+  backend.mostPolls = 0;
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
   korvell::RunKorvell([](const char*) {});

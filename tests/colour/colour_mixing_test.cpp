@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "colour/colour_changer.h"
-#include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -22,6 +21,7 @@
 #include "tests/support/platform_errors.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_backend.h"
 
 namespace {
 
@@ -125,28 +125,6 @@ TEST(ColourEntry, TheLastGroupIsRecords200To203) {
   EXPECT_EQ(testing_support::ReadFileBytes(state).size(), 203u * 128u);
 }
 
-// A headless backend that lets the test act on the game folder before the n-th poll.
-class HookedBackend final : public platform::Backend {
- public:
-  HookedBackend(std::vector<platform::ScriptCommand> script,
-                std::function<void(int poll)> beforePoll)
-      : inner_(std::move(script), 0, fs::temp_directory_path().string()),
-        beforePoll_(std::move(beforePoll)) {}
-  void Poll() override {
-    beforePoll_(++polls_);
-    inner_.Poll();
-  }
-  void Frame(platform::AnimationStep step) override { inner_.Frame(step); }
-  void MusicStarted(std::string_view text) override { inner_.MusicStarted(text); }
-  void Tone(double frequency, double seconds) override { inner_.Tone(frequency, seconds); }
-  double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
-
- private:
-  platform::headless::HeadlessBackend inner_;
-  std::function<void(int)> beforePoll_;
-  int polls_ = 0;
-};
-
 struct Outcome {
   int status;
   std::string failure;
@@ -161,7 +139,11 @@ Outcome RunColourChanger(const fs::path& dir, const std::string& script,
     ADD_FAILURE() << "script line " << error.line << ": " << error.message;
     return {-1, {}};
   }
-  HookedBackend backend(std::move(commands), std::move(beforePoll));
+  // The headless run, with the test acting on the game folder before the n-th poll.
+  platform::headless::HeadlessBackend run(std::move(commands), 0,
+                                          fs::temp_directory_path().string());
+  testing_support::TestBackend backend(run);
+  backend.beforePoll = std::move(beforePoll);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir.string());
   platform::input::pointer = platform::PointerState{};

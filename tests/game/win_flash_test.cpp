@@ -5,35 +5,36 @@
 
 #include "game/game_state.h"
 #include "game/korvell.h"
-#include "platform/backend.h"
 #include "platform/display.h"
+#include "tests/support/test_backend.h"
 
 namespace {
 
 using korvell::game;
 
+using Rings = std::array<std::array<int, 9>, 5>;
+
 // Records, at every animation frame, the attribute of each ring's top-left corner per card.
-class FrameRecorder final : public platform::Backend {
- public:
-  void Poll() override {}
-  void Frame(platform::AnimationStep step) override {
-    EXPECT_EQ(step, platform::AnimationStep::WinFrame);
-    std::array<std::array<int, 9>, 5> rings{};
-    for (int k = 1; k <= 4; ++k) {
-      const int left = k == 1 || k == 3 ? 10 : 160, top = k <= 2 ? 30 : 115;
-      for (int r = 1; r <= 8; ++r) rings[k][r] = platform::PixelAt(left + r, top + r);
-    }
-    frames.push_back(rings);
+struct FrameRecorder {
+  FrameRecorder() {
+    backend.atFrame = [this](platform::AnimationStep step) {
+      EXPECT_EQ(step, platform::AnimationStep::WinFrame);
+      Rings rings{};
+      for (int k = 1; k <= 4; ++k) {
+        const int left = k == 1 || k == 3 ? 10 : 160, top = k <= 2 ? 30 : 115;
+        for (int r = 1; r <= 8; ++r) rings[k][r] = platform::PixelAt(left + r, top + r);
+      }
+      frames.push_back(rings);
+    };
   }
-  void MusicStarted(std::string_view) override {}
-  void Tone(double, double) override {}
-  double SecondsSinceMidnight() override { return 0; }
-  std::vector<std::array<std::array<int, 9>, 5>> frames;
+  FrameRecorder(const FrameRecorder&) = delete;  // the hook holds this one
+  testing_support::TestBackend backend;
+  std::vector<Rings> frames;
 };
 
 TEST(WinFlash, TenFramesLightTheRingsOutsideInThenTwoDark) {
   FrameRecorder recorder;
-  platform::UseBackend(recorder);
+  platform::UseBackend(recorder.backend);
   platform::SetGraphicsMode();
   korvell::ResetGameState();
   game.CardOn = {0, -1, -1, -1, 0.5f};
@@ -57,7 +58,7 @@ TEST(WinFlash, TenFramesLightTheRingsOutsideInThenTwoDark) {
 
 TEST(WinFlash, TheWholeRingIsAnOutlineOfTheCardFrame) {
   FrameRecorder recorder;
-  platform::UseBackend(recorder);
+  platform::UseBackend(recorder.backend);
   platform::SetGraphicsMode();
   korvell::ResetGameState();
   game.CardOn[4] = -1;
