@@ -35,6 +35,17 @@ int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
   return kBadCommandLine;
 }
 
+std::function<bool(const std::string& value)> StoreIn(std::string& field) {
+  return [&field](const std::string& value) {
+    field = value;
+    return true;
+  };
+}
+
+std::function<bool(const std::string& value)> SetFlag(bool& flag) {
+  return [&flag](const std::string&) { return flag = true; };
+}
+
 std::optional<int> ReadCommandLine(
     int argc, char** argv, const ProgramUsage& usage, const std::vector<Option>& options,
     const std::function<std::optional<std::string>(const std::string& word)>& operand) {

@@ -47,6 +47,10 @@ struct Option {
   std::string refused = {};
 };
 
+// The takes of most options: the value kept in field, or the flag set.
+std::function<bool(const std::string& value)> StoreIn(std::string& field);
+std::function<bool(const std::string& value)> SetFlag(bool& flag);
+
 // Reads the command line by the program's options, in order: --help, -h and --version are
 // answered, each option takes its value, and a word that is not an option is given to operand,
 // when the program takes any and the word does not begin with "-" (operand gives the reason it is

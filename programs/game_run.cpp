@@ -10,18 +10,12 @@
 namespace programs {
 
 std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
-  const auto into = [](std::string& field) {
-    return [&field](const std::string& value) {
-      field = value;
-      return true;
-    };
-  };
   std::vector<Option> table = {
-      {"--dir", "folder", into(run.dir)},
-      {"--record", "file", into(run.record)},
-      {"--screens", "file", into(run.screens.name)},
+      {"--dir", "folder", StoreIn(run.dir)},
+      {"--record", "file", StoreIn(run.record)},
+      {"--screens", "file", StoreIn(run.screens.name)},
   };
-  if (replays) table.push_back({"--replay", "file", into(run.replay)});
+  if (replays) table.push_back({"--replay", "file", StoreIn(run.replay)});
   return table;
 }
 

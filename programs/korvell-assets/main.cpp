@@ -38,12 +38,8 @@ int main(int argc, char** argv) {
   std::string dir, sheet;
   bool icons = false;
   const std::vector<programs::Option> options = {
-      {"--contact-sheet", "file",
-       [&](const std::string& v) {
-         sheet = v;
-         return true;
-       }},
-      {"--icons", "", [&](const std::string&) { return icons = true; }},
+      {"--contact-sheet", "file", programs::StoreIn(sheet)},
+      {"--icons", "", programs::SetFlag(icons)},
   };
   const auto status =
       programs::ReadCommandLine(argc, argv, kUsage, options, [&](const std::string& word) {

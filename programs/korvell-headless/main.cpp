@@ -60,21 +60,12 @@ int main(int argc, char** argv) {
   programs::OutputFile notes, wav;
   int64_t clock = 0;
   std::vector<programs::Option> options = programs::RunOptionTable(run, false);
-  options.push_back({"--script", "file", [&](const std::string& v) {
-                       scriptFile = v;
-                       return true;
-                     }});
+  options.push_back({"--script", "file", programs::StoreIn(scriptFile)});
   options.push_back({"--clock", "seconds",
                      [&](const std::string& v) { return platform::ParseSeconds(v, clock); },
                      "--clock takes seconds since midnight, such as 43200.5"});
-  options.push_back({"--notes", "file", [&](const std::string& v) {
-                       notes.name = v;
-                       return true;
-                     }});
-  options.push_back({"--wav", "file", [&](const std::string& v) {
-                       wav.name = v;
-                       return true;
-                     }});
+  options.push_back({"--notes", "file", programs::StoreIn(notes.name)});
+  options.push_back({"--wav", "file", programs::StoreIn(wav.name)});
   if (const auto status = programs::ReadCommandLine(argc, argv, kUsage, options)) return *status;
 
   korvell::HandIdentityToPlatform();

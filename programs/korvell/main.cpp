@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   programs::RunOptions run;
   bool square = SquarePixelsWanted();
   std::vector<programs::Option> options = programs::RunOptionTable(run, true);
-  options.push_back({"--square-pixels", "", [&](const std::string&) { return square = true; }});
+  options.push_back({"--square-pixels", "", programs::SetFlag(square)});
   options.push_back({"--report-first-frame", "", [](const std::string&) {
                        platform::desktop::ReportFirstFrame();
                        return true;
