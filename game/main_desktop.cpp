@@ -210,8 +210,7 @@ int main(int argc, char** argv) {
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, assets::IconPixels(kWindowIconSize));
   std::string why;
-  const auto shape =
-      square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;
+  const auto shape = square ? platform::PixelShape::Square : platform::PixelShape::Tall;
   if (!platform::desktop::StartDesktop(shape, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
     std::error_code ignored;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/desktop/view_transform.h"
+#include "platform/view_transform.h"
 #include "platform/script.h"
 
 namespace platform::desktop {

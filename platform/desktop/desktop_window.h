@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/view_transform.h"
+#include "platform/view_transform.h"
 
 namespace platform::desktop {
 

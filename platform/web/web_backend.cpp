@@ -46,7 +46,7 @@ constexpr const char* kView = "#view";  // the room the canvas has
 constexpr double kSecondsPerDay = 86400;
 
 struct PageState {
-  desktop::PixelShape shape = desktop::PixelShape::Tall;
+  PixelShape shape = PixelShape::Tall;
   int multiple = 1;
   double pixelRatio = 1;
   // Input waits for the program's next poll, which delivers it: the program reads input at
@@ -131,7 +131,7 @@ EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void*) {
 }
 
 void MovePointer(const EmscriptenMouseEvent& e) {
-  const desktop::Point units =
+  const Point units =
       PointerUnitsOnCanvas(static_cast<double>(e.targetX), static_cast<double>(e.targetY),
                            page.multiple, page.pixelRatio, page.shape);
   ScriptCommand& move = Arrived(ScriptCommand::Kind::Move);
@@ -180,8 +180,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 
 void StartWeb() {
   page = PageState{};
-  page.shape =
-      korvell_square_pixels() != 0 ? desktop::PixelShape::Square : desktop::PixelShape::Tall;
+  page.shape = korvell_square_pixels() != 0 ? PixelShape::Square : PixelShape::Tall;
   page.clockStart = korvell_clock_start();
   page.virtualClock = page.clockStart;
   PlaceCanvas();
