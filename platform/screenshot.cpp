@@ -10,18 +10,6 @@
 
 namespace platform {
 
-std::vector<uint8_t> ScreenRgb(const DisplayState& display) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(display.pixels.size() * 3);
-  for (uint8_t attribute : display.pixels) {
-    const Rgb6 c = display.palette[attribute];
-    rgb.push_back(Level8(c.red));
-    rgb.push_back(Level8(c.green));
-    rgb.push_back(Level8(c.blue));
-  }
-  return rgb;
-}
-
 uint32_t ScreenDigest(const DisplayState& display) {
   uLong crc = crc32(0L, Z_NULL, 0);
   crc = crc32(crc, display.pixels.data(), static_cast<uInt>(display.pixels.size()));

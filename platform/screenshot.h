@@ -1,4 +1,4 @@
-// The screen as a 320 × 200 RGB picture through the live palette, and as a digest.
+// The screen as a digest, and pictures as PNG files.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/screen_rgb.h"
 
 namespace platform {
-
-// A 6-bit level as 8 bits: (v × 255 + 31) / 63.
-constexpr uint8_t Level8(uint8_t v) {
-  return static_cast<uint8_t>((v * 255 + 31) / 63);
-}
-
-// Three bytes a pixel, row by row.
-std::vector<uint8_t> ScreenRgb(const DisplayState& display);
 
 // The CRC-32 of the screen's pixels and palette: two runs that show the same have the same.
 uint32_t ScreenDigest(const DisplayState& display);

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/screen_rgb.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
 

@@ -14,7 +14,7 @@
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/program.h"
-#include "platform/screenshot.h"
+#include "platform/screen_rgb.h"
 #include "platform/script_runner.h"
 #include "platform/sound.h"
 #include "platform/web/page_keys.h"
@@ -75,10 +75,11 @@ constexpr double kRefreshMs = 1000.0 / 60;
 
 void ShowScreen() {
   const DisplayState& d = display::state;
+  const std::array<Rgb8, 256> palette = PaletteRgb(d);
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb6 c = d.palette[i];
-    colours[i] = Level8(c.red) | Level8(c.green) << 8 | Level8(c.blue) << 16 | 0xFF000000u;
+    const Rgb8 c = palette[i];
+    colours[i] = c.red | c.green << 8 | c.blue << 16 | 0xFF000000u;
   }
   for (std::size_t i = 0; i < d.pixels.size(); ++i) page.rgba[i] = colours[d.pixels[i]];
   korvell_show(reinterpret_cast<const uint8_t*>(page.rgba.data()));
