@@ -5,7 +5,6 @@
 // when the program starts and stays for the whole run, restarts included.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +13,6 @@ namespace platform {
 
 // The two animations of the game, which run at different paces.
 enum class AnimationStep { BallStep, WinFrame };
-
-// How long a step of each animation stays on the screen where a person watches.
-constexpr std::chrono::milliseconds kBallStepPace{8};   // up to 32 steps: a quarter second a digit
-constexpr std::chrono::milliseconds kWinFramePace{25};  // ten frames: a quarter second a pass
 
 class Backend {
  public:

@@ -21,6 +21,7 @@
 #include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/pacing.h"
 #include "platform/program.h"
 #include "platform/screenshot.h"
 #include "platform/script_runner.h"
@@ -34,15 +35,13 @@ constexpr std::chrono::milliseconds kIdleWake{100};
 // The sound device stays open this long after the last tone, for the next one.
 constexpr std::chrono::seconds kSoundLinger{2};
 
-using Clock = std::chrono::steady_clock;
+using Clock = Pacing::Clock;
 
 struct PacingState {
   uint64_t polledChanges = 0;  // the display's change count at the last poll
-  uint64_t framedChanges = 0;  // and at the last animation frame
+  Pacing pacing;
   Clock::time_point lastPresent{};
-  Clock::time_point lastFrame{};
-  Clock::time_point soundEnd{};  // when the queued tones have sounded
-  bool closeRequested = false;   // the window was closed
+  bool closeRequested = false;  // the window was closed
   bool keepScreenDigests = false;
   std::vector<uint32_t> screenDigests;  // of the screen shown at each poll
 };
@@ -393,7 +392,7 @@ void DesktopBackend::Poll() {
   const bool drawn = display::state.changes != state.polledChanges;
   if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested && signalled == 0) {
     // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
-    if (Clock::now() > state.soundEnd + kSoundLinger) ReleaseAudioWhenSilent();
+    if (Clock::now() > state.pacing.SoundEnd() + kSoundLinger) ReleaseAudioWhenSilent();
     WaitForEvents(kIdleWake);
   }
   PresentAtNextRefresh();
@@ -408,23 +407,12 @@ void DesktopBackend::Poll() {
 }
 
 void DesktopBackend::Frame(AnimationStep step) {
-  if (display::state.changes == state.framedChanges) return;  // nothing drawn: no pace
-  state.framedChanges = display::state.changes;
-  const Clock::duration pace = step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace)
-                                                               : Clock::duration(kBallStepPace);
-  const Clock::time_point now = Clock::now();
-  // After a pause the animation starts afresh instead of catching up.
-  if (now - state.lastFrame > pace) state.lastFrame = now - pace;
-  state.lastFrame += pace;
-  WaitUntil(state.lastFrame);
+  if (const auto until = state.pacing.StepShownUntil(step, Clock::now())) WaitUntil(*until);
 }
 
 void DesktopBackend::Tone(double frequency, double seconds) {
   QueueTone(frequency, seconds);
-  state.soundEnd =
-      std::max(state.soundEnd, Clock::now()) +
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  WaitUntil(state.soundEnd);
+  WaitUntil(state.pacing.ToneQueued(seconds, Clock::now()));
 }
 
 DesktopBackend::DesktopBackend() {
@@ -451,8 +439,7 @@ double DesktopBackend::SecondsSinceMidnight() {
 }
 
 void DesktopBackend::ProgramStarting() {
-  state.framedChanges = display::state.changes;
-  state.lastFrame = Clock::time_point{};
+  state.pacing.ProgramStarting();
 }
 
 }  // namespace platform::desktop

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
+#include "platform/pacing.h"
 #include "platform/program.h"
 #include "platform/screen_rgb.h"
 #include "platform/script_runner.h"
@@ -54,11 +56,9 @@ struct PageState {
   std::vector<ScriptCommand> input;
   uint64_t shownChanges = ~0ull;  // the display's change count on the canvas
   uint64_t polledChanges = 0;
-  uint64_t framedChanges = 0;
+  Pacing pacing;
   bool cursorShown = true;
-  double lastShow = 0;     // ms, performance clock
-  double lastFrame = 0;    // ms
-  double soundEnd = 0;     // ms: when the tones given so far have sounded
+  Clock::time_point lastShow{};
   double clockStart = -1;  // the address's clock start, or −1 for the time of day
   double virtualClock = 0;
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba{};  // bytes R, G, B, A a pixel
@@ -66,12 +66,17 @@ struct PageState {
 
 PageState page;
 
-double Now() {
-  return emscripten_get_now();
-}
+using Clock = Pacing::Clock;
 
 // A refresh of the display: the canvas is shown no more often than this.
-constexpr double kRefreshMs = 1000.0 / 60;
+constexpr auto kRefresh =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+
+// Waits on the page until the time (a time gone waits not at all).
+void WaitUntil(Clock::time_point until) {
+  const double ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+  if (ms > 0) korvell_wait(ms, 0);
+}
 
 void ShowScreen() {
   const DisplayState& d = display::state;
@@ -84,7 +89,7 @@ void ShowScreen() {
   for (std::size_t i = 0; i < d.pixels.size(); ++i) page.rgba[i] = colours[d.pixels[i]];
   korvell_show(reinterpret_cast<const uint8_t*>(page.rgba.data()));
   page.shownChanges = d.changes;
-  page.lastShow = Now();
+  page.lastShow = Clock::now();
 }
 
 void UpdateCursor() {
@@ -99,8 +104,7 @@ void UpdateCursor() {
 void ShowIfChanged() {
   UpdateCursor();
   if (display::state.changes == page.shownChanges) return;
-  const double due = page.lastShow + kRefreshMs;
-  if (Now() < due) korvell_wait(due - Now(), 0);
+  WaitUntil(page.lastShow + kRefresh);
   ShowScreen();
 }
 
@@ -211,18 +215,10 @@ void WebBackend::Poll() {
 }
 
 void WebBackend::Frame(AnimationStep step) {
-  if (display::state.changes == page.framedChanges) return;  // nothing drawn: no pace
-  page.framedChanges = display::state.changes;
-  const double pace = std::chrono::duration<double, std::milli>(
-                          step == AnimationStep::WinFrame ? kWinFramePace : kBallStepPace)
-                          .count();
-  const double now = Now();
-  // After a pause the animation starts afresh instead of catching up.
-  if (now - page.lastFrame > pace) page.lastFrame = now - pace;
-  page.lastFrame += pace;
+  const auto until = page.pacing.StepShownUntil(step, Clock::now());
+  if (!until) return;
   ShowIfChanged();
-  const double left = page.lastFrame - Now();
-  if (left > 0) korvell_wait(left, 0);
+  WaitUntil(*until);
 }
 
 void WebBackend::Tone(double frequency, double seconds) {
@@ -231,10 +227,9 @@ void WebBackend::Tone(double frequency, double seconds) {
   }
   if (korvell_leaving() != 0) return;
   korvell_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
-  page.soundEnd = std::max(page.soundEnd, Now()) + seconds * 1000;
+  const Clock::time_point sounded = page.pacing.ToneQueued(seconds, Clock::now());
   ShowIfChanged();
-  const double left = page.soundEnd - Now();
-  if (left > 0) korvell_wait(left, 0);
+  WaitUntil(sounded);
 }
 
 double WebBackend::SecondsSinceMidnight() {
@@ -246,8 +241,7 @@ double WebBackend::SecondsSinceMidnight() {
 }
 
 void WebBackend::ProgramStarting() {
-  page.framedChanges = display::state.changes;
-  page.lastFrame = 0;
+  page.pacing.ProgramStarting();
 }
 
 void WebBackend::SaveLanded(const std::vector<std::string>& names) {
