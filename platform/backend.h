@@ -19,8 +19,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // The program polls for input (a read of the pointer position; on a screen that reads only the
-  // keyboard, a key read). The backend hands over the input that has arrived through the core's
-  // input calls (PointerMovedTo, PointerButtonDown, ...) and may wait here while nothing moves.
+  // keyboard, a key read). The backend takes in what has arrived and may wait here while nothing
+  // moves; the input events it has posted (input_event.h) reach the program when it returns.
   virtual void Poll() = 0;
 
   // The program finished one step of an animation (a ball step, a win frame): show it and keep

@@ -21,6 +21,7 @@
 #include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/input_event.h"
 #include "platform/pacing.h"
 #include "platform/program.h"
 #include "platform/screenshot.h"
@@ -46,10 +47,6 @@ struct PacingState {
   std::vector<uint32_t> screenDigests;  // of the screen shown at each poll
 };
 PacingState state;
-
-// Input waits here for the program's next poll, so that the program reads it at polls only, as
-// a script gives it: what arrives during a tune or an animation counts at the poll after it.
-std::vector<ScriptCommand> pending;
 
 // A replay: the recording's input and clock instead of the mouse, the keys and the machine's.
 struct ReplayState {
@@ -91,28 +88,20 @@ Button ButtonOf(uint8_t sdlButton, bool& known) {
   return sdlButton == SDL_BUTTON_RIGHT ? Button::Right : Button::Left;
 }
 
-// Queues input of the kind for the next poll; the caller fills in the rest.
-ScriptCommand& QueueInput(ScriptCommand::Kind kind) {
-  ScriptCommand& c = pending.emplace_back();
-  c.kind = kind;
-  return c;
-}
-
-// The arrow follows the mouse at once; the program reads the place at its next poll.
+// The arrow follows the mouse at once, where the pointer will be kept; the program reads the
+// place at its next poll.
 void MovePointer(int x, int y) {
   const Point units = MouseAt(x, y);
-  const PointerState& p = input::pointer;
-  PlaceArrow(Point{std::clamp(units.x, p.xmin, p.xmax), std::clamp(units.y, p.ymin, p.ymax)});
-  ScriptCommand& move = QueueInput(ScriptCommand::Kind::Move);
-  move.hasPosition = true;
-  move.x = units.x;
-  move.y = units.y;
+  Point arrow = units;
+  KeepToPointerRange(arrow.x, arrow.y);
+  PlaceArrow(arrow);
+  PostInputEvent(MoveEvent(units.x, units.y));
 }
 
-void QueueButton(ScriptCommand::Kind kind, uint8_t sdlButton) {
+void PostButton(InputEvent::Kind kind, uint8_t sdlButton) {
   bool known = false;
   const Button b = ButtonOf(sdlButton, known);
-  if (known) QueueInput(kind).button = b;
+  if (known) PostInputEvent(ButtonEvent(kind, b));
 }
 
 // A window manager can move and resize the window under a still mouse (full screen on or off), and
@@ -196,21 +185,19 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
       MovePointer(e.button.x, e.button.y);  // the press lands where the mouse is
-      QueueButton(ScriptCommand::Kind::Down, e.button.button);
+      PostButton(InputEvent::Kind::Down, e.button.button);
       break;
     case SDL_MOUSEBUTTONUP:
       MovePointer(e.button.x, e.button.y);
-      QueueButton(ScriptCommand::Kind::Up, e.button.button);
+      PostButton(InputEvent::Kind::Up, e.button.button);
       break;
     case SDL_KEYDOWN: {
       std::string bytes = KeyPressBytes(e.key.keysym.sym, e.key.keysym.mod);
-      if (!bytes.empty()) QueueInput(ScriptCommand::Kind::Key).key = std::move(bytes);
+      if (!bytes.empty()) PostInputEvent(KeyEvent(std::move(bytes)));
       break;
     }
     case SDL_TEXTINPUT:
-      for (std::string& key : TypedKeys(e.text.text)) {
-        QueueInput(ScriptCommand::Kind::Key).key = std::move(key);
-      }
+      for (std::string& key : TypedKeys(e.text.text)) PostInputEvent(KeyEvent(std::move(key)));
       break;
     default:
       break;
@@ -334,14 +321,13 @@ void ReplayPoll() {
   }
   if (ReplayStopped() || turn == ScriptRunner::Turn::UsedUp) EndProgram();
   for (const ScriptCommand& c : commands) {
-    if (DeliverInputCommand(c)) continue;
+    if (PostScriptInput(c)) continue;
     if (c.kind == ScriptCommand::Kind::Wait) {
       ReplayWaitUntil(Clock::now() + std::chrono::milliseconds(c.centiseconds * 10));
       replay.clock += c.centiseconds;
       replay.clockSet = Clock::now();
     }
   }
-  PlaceArrow(Point{input::pointer.x, input::pointer.y});
 }
 
 }  // namespace
@@ -388,7 +374,7 @@ void DesktopBackend::Poll() {
     ReplayPoll();
     return;
   }
-  const bool events = HandlePendingEvents() || !pending.empty();
+  const bool events = HandlePendingEvents() || InputWaiting();
   const bool drawn = display::state.changes != state.polledChanges;
   if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested && signalled == 0) {
     // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
@@ -397,12 +383,10 @@ void DesktopBackend::Poll() {
   }
   PresentAtNextRefresh();
   ShownAtPoll();
-  for (const ScriptCommand& c : pending) DeliverInputCommand(c);
-  pending.clear();
   if (state.closeRequested || signalled != 0) {
     state.closeRequested = false;
     signalled = 0;
-    CloseRequested();
+    PostInputEvent(CloseEvent());
   }
 }
 
@@ -417,7 +401,6 @@ void DesktopBackend::Tone(double frequency, double seconds) {
 
 DesktopBackend::DesktopBackend() {
   replay = ReplayState{};
-  pending.clear();
 }
 
 DesktopBackend::DesktopBackend(std::string recording) : DesktopBackend() {

@@ -53,7 +53,10 @@ constexpr int kDecorationAllowance = 48;
 ArrowPlacement CurrentArrow() {
   ArrowPlacement a;
   a.shown = (state.mouseOverPicture || state.arrowWithoutMouse) && PointerVisible();
-  if (a.shown) {
+  if (a.shown && state.arrowWithoutMouse) {
+    a.x = input::pointer.x;
+    a.y = input::pointer.y;
+  } else if (a.shown) {
     a.x = state.arrow.x;
     a.y = state.arrow.y;
   }

@@ -87,7 +87,7 @@ void HeadlessBackend::Poll() {
 
 void HeadlessBackend::Run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
-  if (DeliverInputCommand(c)) return;
+  if (PostScriptInput(c)) return;
   switch (c.kind) {
     case Kind::SetClock:
       clock_ = c.centiseconds * kTicksPerCentisecond % kDay;

@@ -9,15 +9,16 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
+#include "platform/input_event.h"
 #include "platform/pacing.h"
 #include "platform/program.h"
 #include "platform/screen_rgb.h"
-#include "platform/script_runner.h"
 #include "platform/sound.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
@@ -51,9 +52,6 @@ struct PageState {
   PixelShape shape = PixelShape::Tall;
   int multiple = 1;
   double pixelRatio = 1;
-  // Input waits for the program's next poll, which delivers it: the program reads input at
-  // polls only, as a script gives it.
-  std::vector<ScriptCommand> input;
   uint64_t shownChanges = ~0ull;  // the display's change count on the canvas
   uint64_t polledChanges = 0;
   Pacing pacing;
@@ -117,12 +115,10 @@ void PlaceCanvas() {
   korvell_place_canvas(size.width, size.height);
 }
 
-// Input of the kind has arrived, for the next poll; the caller fills in the rest.
-ScriptCommand& Arrived(ScriptCommand::Kind kind) {
-  ScriptCommand& c = page.input.emplace_back();
-  c.kind = kind;
+// Input has arrived, for the next poll: a still screen waiting for it wakes.
+void Arrived(InputEvent e) {
+  PostInputEvent(std::move(e));
   korvell_news();
-  return c;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
@@ -139,10 +135,7 @@ void MovePointer(const EmscriptenMouseEvent& e) {
   const Point units =
       PointerUnitsOnCanvas(static_cast<double>(e.targetX), static_cast<double>(e.targetY),
                            page.multiple, page.pixelRatio, page.shape);
-  ScriptCommand& move = Arrived(ScriptCommand::Kind::Move);
-  move.hasPosition = true;
-  move.x = units.x;
-  move.y = units.y;
+  Arrived(MoveEvent(units.x, units.y));
 }
 
 bool ButtonOf(unsigned short button, Button& b) {
@@ -159,13 +152,13 @@ EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
 EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
   MovePointer(*e);  // the press lands where the mouse is
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Down).button = b;
+  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Down, b));
   return EM_TRUE;
 }
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Up).button = b;
+  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Up, b));
   return EM_FALSE;
 }
 
@@ -177,7 +170,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   }
   std::string bytes = KeyBytes(e->key, held);
   if (bytes.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
-  Arrived(ScriptCommand::Kind::Key).key = std::move(bytes);
+  Arrived(KeyEvent(std::move(bytes)));
   return EM_TRUE;
 }
 
@@ -200,18 +193,15 @@ void StartWeb() {
 
 void WebBackend::Poll() {
   const bool drawn = display::state.changes != page.polledChanges;
-  if (page.input.empty() && !drawn && display::state.changes == page.shownChanges &&
+  if (!InputWaiting() && !drawn && display::state.changes == page.shownChanges &&
       korvell_leaving() == 0) {
     UpdateCursor();
     korvell_wait(-1, 1);  // nothing moves: sleep until the page has input
   }
   ShowIfChanged();
   page.polledChanges = display::state.changes;
-  std::vector<ScriptCommand> arrived;
-  arrived.swap(page.input);
-  for (const ScriptCommand& c : arrived) DeliverInputCommand(c);
   // Leaving the page closes the game as closing the window does.
-  if (korvell_leaving() != 0) CloseRequested();
+  if (korvell_leaving() != 0) PostInputEvent(CloseEvent());
 }
 
 void WebBackend::Frame(AnimationStep step) {

@@ -5,6 +5,8 @@
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/input_event.h"
+#include "platform/program.h"
 #include "platform/starting_palette.h"
 #include "tests/support/platform_errors.h"
 
@@ -181,6 +183,55 @@ TEST_F(Input, ReadKeyNeverWaitsAndKeepsExtendedKeysWhole) {
   int read = 0;
   while (!platform::ReadKey().empty()) ++read;
   EXPECT_EQ(read, 15);
+}
+
+// Input from any source waits for the next poll, and reaches the program there in the order it
+// came: what arrives during a tune or an animation counts at the poll after it.
+TEST_F(Input, EventsReachTheProgramAtTheNextPollInOrder) {
+  using Kind = platform::InputEvent::Kind;
+  using platform::Button;
+  platform::PointerRange(0, 0, 639, 199);
+  platform::PostInputEvent(platform::MoveEvent(700, -3));
+  platform::PostInputEvent(platform::ButtonEvent(Kind::Down, Button::Right));
+  platform::InputEvent click = platform::ButtonEvent(Kind::Click, Button::Left);
+  click.hasPlace = true;
+  click.x = 40;
+  click.y = 50;
+  platform::PostInputEvent(click);
+  platform::PostInputEvent(platform::KeyEvent("a"));
+  EXPECT_TRUE(platform::InputWaiting());
+  EXPECT_EQ(platform::input::pointer.x, 320);  // nothing has reached the program yet
+  EXPECT_EQ(platform::PointerButtons().right, 0);
+
+  const platform::PointerPoint at = platform::PointerPosition();  // a poll
+  EXPECT_FALSE(platform::InputWaiting());
+  EXPECT_EQ(at.x, 40);  // the move was kept to the range, then the click moved it
+  EXPECT_EQ(at.y, 50);
+  const platform::PressCounts presses = platform::PointerPresses();
+  EXPECT_EQ(presses.left, 1);
+  EXPECT_EQ(presses.right, 1);
+  EXPECT_EQ(platform::PointerButtons().left, 0);  // a click is let go again
+  EXPECT_EQ(platform::PointerButtons().right, -1);
+  EXPECT_EQ(platform::ReadKey(), "a");
+
+  platform::PostInputEvent(platform::MoveEvent(-9, 900));
+  platform::PostInputEvent(platform::ButtonEvent(Kind::Up, Button::Right));
+  platform::PointerPosition();
+  EXPECT_EQ(platform::input::pointer.x, 0);
+  EXPECT_EQ(platform::input::pointer.y, 199);
+  EXPECT_EQ(platform::PointerButtons().right, 0);
+}
+
+// A close runs the close action once the poll has delivered the input that came before it.
+TEST_F(Input, ACloseRunsAfterTheInputBeforeIt) {
+  platform::PointerRange(0, 0, 639, 199);
+  int pointerXWhenClosed = -1;
+  platform::SetCloseAction([&] { pointerXWhenClosed = platform::input::pointer.x; });
+  platform::PostInputEvent(platform::MoveEvent(100, 100));
+  platform::PostInputEvent(platform::CloseEvent());
+  EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
+  platform::SetCloseAction(nullptr);
+  EXPECT_EQ(pointerXWhenClosed, 100);
 }
 
 }  // namespace
