@@ -41,9 +41,10 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
-#include "platform/recording.h"
-#include "platform/screenshot.h"
-#include "platform/script.h"
+#include "platform/replay/folder_digests.h"
+#include "platform/replay/recording.h"
+#include "platform/replay/screen_digests.h"
+#include "platform/replay/script.h"
 #include "tools/game_folder.h"
 #include "tools/icon_maker.h"
 
@@ -132,9 +133,9 @@ class FolderCopy {
 // Reads the recording of a replay, refusing a bad or cut line by its number. False, with the
 // message said, when it cannot.
 bool ReadRecording(const std::string& file, std::string& recording) {
-  platform::ScriptError error{0, "cannot read the recording " + file};
-  if (!platform::ReadFileContent(file, recording) ||
-      !platform::CheckScript(recording, error, true)) {
+  platform::replay::ScriptError error{0, "cannot read the recording " + file};
+  if (!platform::replay::ReadFileContent(file, recording) ||
+      !platform::replay::CheckScript(recording, error, true)) {
     std::cerr << "korvell: ";
     if (error.line > 0) std::cerr << file << ":" << error.line << ": ";
     std::cerr << error.message << "\n";
@@ -146,7 +147,8 @@ bool ReadRecording(const std::string& file, std::string& recording) {
 // Says plainly when the game folder is not as the recording began.
 void SayFolderDifferences(const std::string& recording, const std::string& folder,
                           const std::string& name) {
-  const std::vector<std::string> differences = platform::FolderDifferences(recording, folder);
+  const std::vector<std::string> differences =
+      platform::replay::FolderDifferences(recording, folder);
   if (differences.empty()) return;
   std::cerr << "korvell: the game folder " << name << " is not as this recording began:";
   for (const std::string& d : differences) std::cerr << " " << d << ";";
@@ -246,22 +248,22 @@ int main(int argc, char** argv) {
   backend.KeepScreenDigests(screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(dir);
-  if (!recordFile.empty() && !platform::StartRecording(recordFile, why)) {
+  if (!recordFile.empty() && !platform::replay::StartRecording(recordFile, why)) {
     platform::desktop::StopDesktop();
     std::cerr << "korvell: cannot record to " << recordFile << ": " << why << "\n";
     return 1;
   }
   int status = korvell::RunKorvell(ReportFailure);
-  platform::StopRecording();
+  platform::replay::StopRecording();
   platform::desktop::StopDesktop();
   if (screens.file != nullptr) {
-    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
+    platform::replay::WriteScreenDigests(screens.file, backend.ScreenDigests());
     errno = 0;
     if (!screens.Close()) status = cannotWriteScreens();
   }
-  if (!platform::RecordingFailure().empty()) {
+  if (!platform::replay::RecordingFailure().empty()) {
     std::cerr << "korvell: the recording " << recordFile
-              << " stopped early: " << platform::RecordingFailure() << "\n";
+              << " stopped early: " << platform::replay::RecordingFailure() << "\n";
   }
   return status;
 }

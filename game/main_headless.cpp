@@ -27,9 +27,10 @@
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
-#include "platform/recording.h"
-#include "platform/screenshot.h"
-#include "platform/script.h"
+#include "platform/replay/folder_digests.h"
+#include "platform/replay/recording.h"
+#include "platform/replay/screen_digests.h"
+#include "platform/replay/script.h"
 #include "platform/sound.h"
 
 namespace {
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     } else if (option == "--script") {
       scriptFile = value;
     } else if (option == "--clock") {
-      if (!platform::ParseSeconds(value, clock)) {
+      if (!platform::replay::ParseSeconds(value, clock)) {
         return BadCommandLine("--clock takes seconds since midnight, such as 43200.5");
       }
     } else if (option == "--notes") {
@@ -111,11 +112,11 @@ int main(int argc, char** argv) {
   korvell::HandIdentityToPlatform();
   std::string script;
   if (!scriptFile.empty()) {
-    if (!platform::ReadFileContent(scriptFile, script)) {
+    if (!platform::replay::ReadFileContent(scriptFile, script)) {
       return BadCommandLine("cannot read the script " + scriptFile);
     }
-    platform::ScriptError error{};
-    if (!platform::CheckScript(script, error)) {
+    platform::replay::ScriptError error{};
+    if (!platform::replay::CheckScript(script, error)) {
       std::cerr << kProgram << ": " << scriptFile << ":" << error.line << ": " << error.message
                 << "\n";
       return 2;
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": the game is already running in the game folder " << dir << "\n";
     return 1;
   }
-  for (const std::string& d : platform::FolderDifferences(script, dir)) {
+  for (const std::string& d : platform::replay::FolderDifferences(script, dir)) {
     std::cerr << kProgram << ": the game folder is not as the recording began: " << d << "\n";
   }
   for (platform::OutputFile* out : {&notes, &wav, &screens}) {
@@ -141,12 +142,13 @@ int main(int argc, char** argv) {
   platform::SetGameFolder(dir);
   if (!recordFile.empty()) {
     std::string why;
-    if (!platform::StartRecording(recordFile, why)) return CannotWrite(recordFile + ": " + why, 0);
+    if (!platform::replay::StartRecording(recordFile, why))
+      return CannotWrite(recordFile + ": " + why, 0);
   }
   int status = korvell::RunKorvell(ReportFailure);
-  platform::StopRecording();
-  if (!platform::RecordingFailure().empty()) {
-    status = CannotWrite(recordFile + ": " + platform::RecordingFailure(), 0);
+  platform::replay::StopRecording();
+  if (!platform::replay::RecordingFailure().empty()) {
+    status = CannotWrite(recordFile + ": " + platform::replay::RecordingFailure(), 0);
   }
 
   if (!backend.ScreenshotFailure().empty()) {
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
   }
   if (wav.file != nullptr) platform::WriteWav(wav.file, backend.Samples());
   if (screens.file != nullptr) {
-    platform::WriteScreenDigests(screens.file, backend.ScreenDigests());
+    platform::replay::WriteScreenDigests(screens.file, backend.ScreenDigests());
   }
   for (platform::OutputFile* out : {&notes, &wav, &screens}) {
     errno = 0;

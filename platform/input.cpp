@@ -5,8 +5,8 @@
 
 #include "platform/backend.h"
 #include "platform/input_event.h"
+#include "platform/poll_observer.h"
 #include "platform/program.h"
-#include "platform/recording.h"
 
 namespace platform {
 
@@ -21,14 +21,14 @@ using input::pointer;
 namespace {
 bool closeRequested = false;
 
-// The backend takes in what has arrived and the input events reach the program; a recording
-// notes them; a close asked for then runs.
+// The backend takes in what has arrived and the input events reach the program; the observer (a
+// recording) sees the poll; a close asked for then runs.
 void PollBackend() {
-  RecordPollStarting();
+  PollStartingSeen();
   CurrentBackend().Poll();
   DeliverInputEvents();
   const bool close = std::exchange(closeRequested, false);
-  RecordPollDone(close);
+  PollDoneSeen(close);
   if (close) RunCloseAction();
 }
 }  // namespace

@@ -1,8 +1,7 @@
-// The screen as a digest, and pictures as PNG files.
+// Pictures as PNG files: screenshots, and the pictures the tools make.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,11 +9,6 @@
 #include "platform/screen_rgb.h"
 
 namespace platform {
-
-// The CRC-32 of the screen's pixels and palette: two runs that show the same have the same.
-uint32_t ScreenDigest(const DisplayState& display);
-// The digests of a run's polls, one line each: the poll's number (from 1) and the digest in hex.
-void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests);
 
 // Pixels of three bytes (red, green, blue) or, with channels 4, of four (and opacity), as the
 // bytes of a PNG file (empty if the encoder fails).

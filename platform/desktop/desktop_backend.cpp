@@ -24,8 +24,8 @@
 #include "platform/input_event.h"
 #include "platform/pacing.h"
 #include "platform/program.h"
-#include "platform/screenshot.h"
-#include "platform/script_runner.h"
+#include "platform/replay/screen_digests.h"
+#include "platform/replay/script_runner.h"
 
 namespace platform::desktop {
 
@@ -50,12 +50,12 @@ PacingState state;
 
 // A replay: the recording's input and clock instead of the mouse, the keys and the machine's.
 struct ReplayState {
-  std::unique_ptr<ScriptRunner> script;
-  std::vector<ScriptCommand> turn;  // the commands of the poll in progress
-  bool stop = false;                // Esc or closing the window ends the replay
-  int64_t firstClock = -1;          // of the recording's first clock line
-  Clock::time_point started{};      // when the replay reached it
-  int64_t clock = 0;                // the recording's clock at its last clock line, and when
+  std::unique_ptr<replay::ScriptRunner> script;
+  std::vector<replay::ScriptCommand> turn;  // the commands of the poll in progress
+  bool stop = false;                        // Esc or closing the window ends the replay
+  int64_t firstClock = -1;                  // of the recording's first clock line
+  Clock::time_point started{};              // when the replay reached it
+  int64_t clock = 0;  // the recording's clock at its last clock line, and when
   Clock::time_point clockSet{};
 };
 ReplayState replay;
@@ -301,7 +301,7 @@ void WaitForRecordedTime(int64_t centiseconds) {
 // The poll's drawing is shown: what a script's poll sees of the screen.
 void ShownAtPoll() {
   state.polledChanges = display::state.changes;
-  if (state.keepScreenDigests) state.screenDigests.push_back(ScreenDigest(display::state));
+  if (state.keepScreenDigests) state.screenDigests.push_back(replay::ScreenDigest(display::state));
 }
 
 void ReplayPoll() {
@@ -309,20 +309,21 @@ void ReplayPoll() {
   HandlePendingEvents();
   PresentAtNextRefresh();
   ShownAtPoll();
-  std::vector<ScriptCommand>& commands = replay.turn;
-  const ScriptRunner::Turn turn = replay.script->AtPoll(commands);
+  std::vector<replay::ScriptCommand>& commands = replay.turn;
+  const replay::ScriptRunner::Turn turn = replay.script->AtPoll(commands);
   // A poll that a pass passes over, on a still screen, sleeps as it did in the window where the
   // game was played, instead of turning as fast as the processor goes.
-  if (turn == ScriptRunner::Turn::Skipped && !drawn) ReplayWaitUntil(Clock::now() + kIdleWake);
-  if (turn == ScriptRunner::Turn::Commands) {
-    for (const ScriptCommand& c : commands) {
-      if (c.kind == ScriptCommand::Kind::SetClock) WaitForRecordedTime(c.centiseconds);
+  if (turn == replay::ScriptRunner::Turn::Skipped && !drawn)
+    ReplayWaitUntil(Clock::now() + kIdleWake);
+  if (turn == replay::ScriptRunner::Turn::Commands) {
+    for (const replay::ScriptCommand& c : commands) {
+      if (c.kind == replay::ScriptCommand::Kind::SetClock) WaitForRecordedTime(c.centiseconds);
     }
   }
-  if (ReplayStopped() || turn == ScriptRunner::Turn::UsedUp) EndProgram();
-  for (const ScriptCommand& c : commands) {
-    if (PostScriptInput(c)) continue;
-    if (c.kind == ScriptCommand::Kind::Wait) {
+  if (ReplayStopped() || turn == replay::ScriptRunner::Turn::UsedUp) EndProgram();
+  for (const replay::ScriptCommand& c : commands) {
+    if (replay::PostScriptInput(c)) continue;
+    if (c.kind == replay::ScriptCommand::Kind::Wait) {
       ReplayWaitUntil(Clock::now() + std::chrono::milliseconds(c.centiseconds * 10));
       replay.clock += c.centiseconds;
       replay.clockSet = Clock::now();
@@ -404,7 +405,7 @@ DesktopBackend::DesktopBackend() {
 }
 
 DesktopBackend::DesktopBackend(std::string recording) : DesktopBackend() {
-  replay.script = std::make_unique<ScriptRunner>();
+  replay.script = std::make_unique<replay::ScriptRunner>();
   replay.script->ContinueWithScriptText(std::move(recording));
   ShowArrowWithoutMouse();
 }

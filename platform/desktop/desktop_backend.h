@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/replay/script.h"
 #include "platform/view_transform.h"
-#include "platform/script.h"
 
 namespace platform::desktop {
 

@@ -16,7 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/program.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "platform/starting_palette.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/platform_errors.h"
@@ -128,7 +128,7 @@ TEST(ColourEntry, TheLastGroupIsRecords200To203) {
 // A headless backend that lets the test act on the game folder before the n-th poll.
 class HookedBackend final : public platform::Backend {
  public:
-  HookedBackend(std::vector<platform::ScriptCommand> script,
+  HookedBackend(std::vector<platform::replay::ScriptCommand> script,
                 std::function<void(int poll)> beforePoll)
       : inner_(std::move(script), 0, fs::temp_directory_path().string()),
         beforePoll_(std::move(beforePoll)) {}
@@ -155,9 +155,9 @@ struct Outcome {
 // The colour changer as the main loop enters it (screen cleared, pointer hidden), on the script.
 Outcome RunColourChanger(const fs::path& dir, const std::string& script,
                          std::function<void(int poll)> beforePoll) {
-  std::vector<platform::ScriptCommand> commands;
-  platform::ScriptError error{};
-  if (!platform::ParseScript(script, commands, error)) {
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  if (!platform::replay::ParseScript(script, commands, error)) {
     ADD_FAILURE() << "script line " << error.line << ": " << error.message;
     return {-1, {}};
   }

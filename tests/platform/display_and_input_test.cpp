@@ -1,11 +1,13 @@
 // The display's drawing rules and the pointer and keyboard services.
 #include <gtest/gtest.h>
 
+#include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/input_event.h"
+#include "platform/poll_observer.h"
 #include "platform/program.h"
 #include "platform/starting_palette.h"
 #include "tests/support/platform_errors.h"
@@ -117,9 +119,9 @@ class Input : public ::testing::Test {
     platform::UseBackend(backend_);
   }
   // Key reads in a row are polls too: give them a script that lasts.
-  static std::vector<platform::ScriptCommand> LongPass() {
-    platform::ScriptCommand pass{};
-    pass.kind = platform::ScriptCommand::Kind::Pass;
+  static std::vector<platform::replay::ScriptCommand> LongPass() {
+    platform::replay::ScriptCommand pass{};
+    pass.kind = platform::replay::ScriptCommand::Kind::Pass;
     pass.passes = 1000;
     return {pass};
   }
@@ -232,6 +234,37 @@ TEST_F(Input, ACloseRunsAfterTheInputBeforeIt) {
   EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
   platform::SetCloseAction(nullptr);
   EXPECT_EQ(pointerXWhenClosed, 100);
+}
+
+// The observer sees each poll before the backend takes in its input and after the input has
+// reached the program, and every clock read with the value it gave.
+TEST_F(Input, AnObserverSeesEachPollAroundItsInputAndEveryClockRead) {
+  struct Notes final : platform::PollObserver {
+    void PollStarting() override { seen += "start " + Place() + "; "; }
+    void PollDone(bool close) override { seen += (close ? "close " : "done ") + Place() + "; "; }
+    void ClockRead(int64_t centiseconds) override {
+      seen += "clock " + std::to_string(centiseconds) + "; ";
+    }
+    static std::string Place() {
+      return std::to_string(platform::input::pointer.x) + "," +
+             std::to_string(platform::input::pointer.y);
+    }
+    std::string seen;
+  } notes;
+  platform::PointerRange(0, 0, 639, 199);
+  platform::WatchPolls(&notes);
+  platform::PostInputEvent(platform::MoveEvent(10, 20));
+  platform::PointerPosition();
+  const int32_t reads[] = {4321};
+  platform::GiveClockReads(reads);
+  platform::Clock();
+  platform::SetCloseAction([] {});
+  platform::PostInputEvent(platform::CloseEvent());
+  EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
+  platform::SetCloseAction(nullptr);
+  platform::WatchPolls(nullptr);
+  platform::PointerPosition();  // no longer watched
+  EXPECT_EQ(notes.seen, "start 320,100; done 10,20; clock 4321; start 10,20; close 10,20; ");
 }
 
 }  // namespace

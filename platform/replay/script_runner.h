@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
-namespace platform {
+namespace platform::replay {
 
 class ScriptRunner {
  public:
@@ -42,4 +42,4 @@ class ScriptRunner {
 // itself.
 bool PostScriptInput(const ScriptCommand& c);
 
-}  // namespace platform
+}  // namespace platform::replay

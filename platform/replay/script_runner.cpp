@@ -1,10 +1,10 @@
-#include "platform/script_runner.h"
+#include "platform/replay/script_runner.h"
 
 #include "platform/clock_random.h"
 #include "platform/error.h"
 #include "platform/input_event.h"
 
-namespace platform {
+namespace platform::replay {
 
 bool ScriptRunner::LookAhead() {
   if (ahead_) return true;
@@ -70,4 +70,4 @@ bool PostScriptInput(const ScriptCommand& c) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::replay
