@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "game/korvell.h"
 #include "platform/command_line.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/desktop_replay.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
@@ -213,7 +215,8 @@ int main(int argc, char** argv) {
   platform::desktop::SetWindowIcon(kWindowIconSize, assets::IconPixels(kWindowIconSize));
   std::string why;
   const auto shape = square ? platform::PixelShape::Square : platform::PixelShape::Tall;
-  if (!platform::desktop::StartDesktop(shape, why)) {
+  platform::desktop::DesktopSession desktop;
+  if (!desktop.Start(shape, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
     std::error_code ignored;
     if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
@@ -224,7 +227,6 @@ int main(int argc, char** argv) {
       assets::PrepareGameFolder(dir);
     } catch (const std::runtime_error& e) {
       ReportFailure(e.what());
-      platform::desktop::StopDesktop();
       return 1;
     }
     folderForMessages = dir;
@@ -236,28 +238,25 @@ int main(int argc, char** argv) {
   if (!replayFile.empty()) {
     if (!copy.Make(dir, why)) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
-      platform::desktop::StopDesktop();
       return 1;
     }
     SayFolderDifferences(recording, copy.Path(), folderForMessages);
     dir = copy.Path();
   }
-  platform::desktop::DesktopBackend backend =
-      replayFile.empty() ? platform::desktop::DesktopBackend()
-                         : platform::desktop::DesktopBackend(std::move(recording));
-  backend.KeepScreenDigests(screens.file != nullptr);
-  platform::UseBackend(backend);
+  const auto backend =
+      replayFile.empty() ? std::make_unique<platform::desktop::DesktopBackend>()
+                         : std::make_unique<platform::desktop::DesktopReplay>(std::move(recording));
+  backend->KeepScreenDigests(screens.file != nullptr);
+  platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
   if (!recordFile.empty() && !platform::replay::StartRecording(recordFile, why)) {
-    platform::desktop::StopDesktop();
     std::cerr << "korvell: cannot record to " << recordFile << ": " << why << "\n";
     return 1;
   }
   int status = korvell::RunKorvell(ReportFailure);
   platform::replay::StopRecording();
-  platform::desktop::StopDesktop();
   if (screens.file != nullptr) {
-    platform::replay::WriteScreenDigests(screens.file, backend.ScreenDigests());
+    platform::replay::WriteScreenDigests(screens.file, backend->ScreenDigests());
     errno = 0;
     if (!screens.Close()) status = cannotWriteScreens();
   }

@@ -15,6 +15,11 @@ namespace platform {
 constexpr std::chrono::milliseconds kBallStepPace{8};   // up to 32 steps: a quarter second a digit
 constexpr std::chrono::milliseconds kWinFramePace{25};  // ten frames: a quarter second a pass
 
+// How long a poll on a still screen waits for input at most: the window wakes this often to look
+// for signals, and a replay's still polls sleep as long, keeping the pace of the window where the
+// game was played.
+constexpr std::chrono::milliseconds kStillPollWait{100};
+
 class Pacing {
  public:
   using Clock = std::chrono::steady_clock;
