@@ -10,7 +10,6 @@
 
 int main() {
   korvell::HandIdentityToPlatform();
-  platform::web::StartWeb();
   platform::web::WebBackend backend;
   platform::UseBackend(backend);
   platform::SetGameFolder("/game");
