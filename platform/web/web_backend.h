@@ -4,7 +4,7 @@
 //
 // The game's loops block; Asyncify unwinds them at every wait, so the page stays alive while the
 // game waits for input, an animation step or a tone. A still screen waits on input events only.
-// Pacing is the desktop window's: a ball step and a win frame each keep the screen for a set
+// The pace is the window's (pacing.h): a ball step and a win frame each keep the screen for a set
 // time, and each note sounds for its time.
 #pragma once
 
