@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "tests/support/test_backend.h"
 
 namespace {
@@ -104,9 +104,9 @@ void BM_HeadlessAutomaticPlays(benchmark::State& state) {
   // A pass for each key read, then one play a pass.
   const std::string text = std::string(soundOn ? "" : "key s\n") + "key a\npass " +
                            std::to_string(kPlays + (soundOn ? 1 : 2)) + "\n";
-  std::vector<platform::ScriptCommand> script;
-  platform::ScriptError error;
-  if (!platform::ParseScript(text, script, error)) std::abort();
+  std::vector<platform::replay::ScriptCommand> script;
+  platform::replay::ScriptError error;
+  if (!platform::replay::ParseScript(text, script, error)) std::abort();
   for (auto _ : state) {
     platform::headless::HeadlessBackend backend(script, 100000, ".");
     Run(backend);

@@ -24,8 +24,8 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/recording.h"
-#include "platform/script.h"
+#include "platform/replay/folder_digests.h"
+#include "platform/replay/script.h"
 #include "tests/support/test_backend.h"
 
 namespace {
@@ -56,7 +56,7 @@ const Folders& TheFolders() {
     asset_makers::WriteFirstInstallState(fresh);
     for (const auto& entry : fs::directory_iterator(fresh)) {
       std::string bytes;
-      if (!platform::ReadFileContent(entry.path(), bytes)) std::abort();
+      if (!platform::replay::ReadFileContent(entry.path(), bytes)) std::abort();
       f.files[entry.path().filename().string()] = std::move(bytes);
     }
     fs::remove_all(fresh);
@@ -88,12 +88,12 @@ void Refresh(const Folders& f) {
 // folder, a digest in the game folder) and takes few screenshots. The fuzzer must not write or
 // read anywhere else, whatever the script reader lets through.
 bool StaysInItsFolders(std::string_view script) {
-  platform::ScriptPlace place;
-  std::optional<platform::ScriptCommand> c;
-  platform::ScriptError error{};
+  platform::replay::ScriptPlace place;
+  std::optional<platform::replay::ScriptCommand> c;
+  platform::replay::ScriptError error{};
   int screenshots = 0;
-  while (platform::NextScriptCommand(script, place, c, error) && c) {
-    using Kind = platform::ScriptCommand::Kind;
+  while (platform::replay::NextScriptCommand(script, place, c, error) && c) {
+    using Kind = platform::replay::ScriptCommand::Kind;
     if (c->kind != Kind::Screenshot && c->kind != Kind::Digest) continue;
     if (c->kind == Kind::Screenshot && ++screenshots > kMostScreenshots) return false;
     const fs::path name(c->file);
@@ -111,13 +111,13 @@ bool StaysInItsFolders(std::string_view script) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMostBytes) return -1;
   const std::string script(reinterpret_cast<const char*>(data), size);
-  platform::ScriptError error{};
-  if (!platform::CheckScript(script, error)) return 0;
+  platform::replay::ScriptError error{};
+  if (!platform::replay::CheckScript(script, error)) return 0;
   if (!StaysInItsFolders(script)) return -1;
 
   const Folders& folders = TheFolders();
   Refresh(folders);
-  platform::FolderDifferences(script, folders.game);
+  platform::replay::FolderDifferences(script, folders.game);
   platform::headless::HeadlessBackend run({}, 43200 * 100, folders.shots);
   run.ContinueWithScriptText(script);
   // Ended like a machine switched off (nothing saved) at the bound.

@@ -2,6 +2,7 @@
 
 #include "platform/clock_random.h"
 #include "platform/error.h"
+#include "platform/input_event.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ Backend* backend = nullptr;
 void UseBackend(Backend& b) {
   backend = &b;
   DropClockReads();
+  DropInputEvents();
 }
 
 Backend& CurrentBackend() {

@@ -5,7 +5,6 @@
 // when the program starts and stays for the whole run, restarts included.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,17 +14,13 @@ namespace platform {
 // The two animations of the game, which run at different paces.
 enum class AnimationStep { BallStep, WinFrame };
 
-// How long a step of each animation stays on the screen where a person watches.
-constexpr std::chrono::milliseconds kBallStepPace{8};   // up to 32 steps: a quarter second a digit
-constexpr std::chrono::milliseconds kWinFramePace{25};  // ten frames: a quarter second a pass
-
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // The program polls for input (a read of the pointer position; on a screen that reads only the
-  // keyboard, a key read). The backend hands over the input that has arrived through the core's
-  // input calls (PointerMovedTo, PointerButtonDown, ...) and may wait here while nothing moves.
+  // keyboard, a key read). The backend takes in what has arrived and may wait here while nothing
+  // moves; the input events it has posted (input_event.h) reach the program when it returns.
   virtual void Poll() = 0;
 
   // The program finished one step of an animation (a ball step, a win frame): show it and keep

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "platform/backend.h"
-#include "platform/recording.h"
+#include "platform/poll_observer.h"
 
 namespace platform {
 
@@ -34,7 +34,7 @@ double Clock() {
   } else {
     centiseconds = CentisecondsOf(CurrentBackend().SecondsSinceMidnight());
   }
-  RecordClockRead(centiseconds);
+  ClockReadSeen(centiseconds);
   return static_cast<double>(centiseconds) / 100;
 }
 

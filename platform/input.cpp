@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/input_event.h"
+#include "platform/poll_observer.h"
 #include "platform/program.h"
-#include "platform/recording.h"
 
 namespace platform {
 
@@ -20,13 +21,14 @@ using input::pointer;
 namespace {
 bool closeRequested = false;
 
-// The backend delivers the input that has arrived; a recording notes it; a close asked for
-// then runs.
+// The backend takes in what has arrived and the input events reach the program; the observer (a
+// recording) sees the poll; a close asked for then runs.
 void PollBackend() {
-  RecordPollStarting();
+  PollStartingSeen();
   CurrentBackend().Poll();
+  DeliverInputEvents();
   const bool close = std::exchange(closeRequested, false);
-  RecordPollDone(close);
+  PollDoneSeen(close);
   if (close) RunCloseAction();
 }
 }  // namespace
@@ -77,9 +79,15 @@ std::string ReadKey() {
   return key;
 }
 
+void KeepToPointerRange(int& x, int& y) {
+  x = std::clamp(x, pointer.xmin, pointer.xmax);
+  y = std::clamp(y, pointer.ymin, pointer.ymax);
+}
+
 void PointerMovedTo(int x, int y) {
-  pointer.x = std::clamp(x, pointer.xmin, pointer.xmax);
-  pointer.y = std::clamp(y, pointer.ymin, pointer.ymax);
+  KeepToPointerRange(x, y);
+  pointer.x = x;
+  pointer.y = y;
 }
 
 void PointerButtonDown(Button b) {

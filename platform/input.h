@@ -49,9 +49,15 @@ void PointerRange(int xmin, int ymin, int xmax, int ymax);
 // pointer read between them is a poll too (a screen that reads only the keyboard).
 std::string ReadKey();
 
-// Backend side ---------------------------------------------------------------------------------
+// Delivery -------------------------------------------------------------------------------------
+// What input does to the program's pointer and keys: the core delivers the input events
+// (input_event.h) through these at a poll.
 
-void PointerMovedTo(int x, int y);  // clamped to the range
+// Moves (x, y) to the nearest place in the range, where the pointer is kept. A window that draws
+// the pointer before the program's next poll has read it draws it there.
+void KeepToPointerRange(int& x, int& y);
+
+void PointerMovedTo(int x, int y);  // kept to the range
 void PointerButtonDown(Button b);   // counts as one press and holds the button
 void PointerButtonUp(Button b);
 void PointerClicked(Button b);   // one press and release between two polls

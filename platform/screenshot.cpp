@@ -2,40 +2,12 @@
 
 #include <png.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cstdio>
 
 #include "platform/files.h"
 
 namespace platform {
-
-std::vector<uint8_t> ScreenRgb(const DisplayState& display) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(display.pixels.size() * 3);
-  for (uint8_t attribute : display.pixels) {
-    const Rgb6 c = display.palette[attribute];
-    rgb.push_back(Level8(c.red));
-    rgb.push_back(Level8(c.green));
-    rgb.push_back(Level8(c.blue));
-  }
-  return rgb;
-}
-
-uint32_t ScreenDigest(const DisplayState& display) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, display.pixels.data(), static_cast<uInt>(display.pixels.size()));
-  for (const Rgb6 c : display.palette) {
-    const Bytef levels[3] = {c.red, c.green, c.blue};
-    crc = crc32(crc, levels, 3);
-  }
-  return static_cast<uint32_t>(crc);
-}
-
-void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests) {
-  int poll = 0;
-  for (const uint32_t crc : digests) std::fprintf(out, "%d %08x\n", ++poll, crc);
-}
 
 namespace {
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {

@@ -1,27 +1,14 @@
-// The screen as a 320 × 200 RGB picture through the live palette, and as a digest.
+// Pictures as PNG files: screenshots, and the pictures the tools make.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/screen_rgb.h"
 
 namespace platform {
-
-// A 6-bit level as 8 bits: (v × 255 + 31) / 63.
-constexpr uint8_t Level8(uint8_t v) {
-  return static_cast<uint8_t>((v * 255 + 31) / 63);
-}
-
-// Three bytes a pixel, row by row.
-std::vector<uint8_t> ScreenRgb(const DisplayState& display);
-
-// The CRC-32 of the screen's pixels and palette: two runs that show the same have the same.
-uint32_t ScreenDigest(const DisplayState& display);
-// The digests of a run's polls, one line each: the poll's number (from 1) and the digest in hex.
-void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests);
 
 // Pixels of three bytes (red, green, blue) or, with channels 4, of four (and opacity), as the
 // bytes of a PNG file (empty if the encoder fails).

@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <iostream>
 
-#include "platform/recording.h"
-#include "platform/screenshot.h"
-#include "platform/script.h"
+#include "platform/replay/folder_digests.h"
+#include "platform/replay/recording.h"
+#include "platform/replay/screen_digests.h"
+#include "platform/replay/script.h"
 
 namespace programs {
 
@@ -22,9 +23,10 @@ std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
 bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string& file,
                     std::string& text) {
   const bool recording = kind == ScriptFile::Recording;
-  platform::ScriptError error{
+  platform::replay::ScriptError error{
       0, std::string("cannot read the ") + (recording ? "recording " : "script ") + file};
-  if (platform::ReadFileContent(file, text) && platform::CheckScript(text, error, recording)) {
+  if (platform::replay::ReadFileContent(file, text) &&
+      platform::replay::CheckScript(text, error, recording)) {
     return true;
   }
   std::cerr << program << ": ";
@@ -35,14 +37,15 @@ bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string
 
 void SayFolderDifferences(std::string_view program, const std::string& script,
                           const std::string& folder) {
-  for (const std::string& d : platform::FolderDifferences(script, folder)) {
+  for (const std::string& d : platform::replay::FolderDifferences(script, folder)) {
     std::cerr << program << ": the game folder is not as the recording began: " << d << "\n";
   }
 }
 
 void SayReplayFolderDifferences(std::string_view program, const std::string& recording,
                                 const std::string& folder, const std::string& name) {
-  const std::vector<std::string> differences = platform::FolderDifferences(recording, folder);
+  const std::vector<std::string> differences =
+      platform::replay::FolderDifferences(recording, folder);
   if (differences.empty()) return;
   std::cerr << program << ": the game folder " << name << " is not as this recording began:";
   for (const std::string& d : differences) std::cerr << " " << d << ";";
@@ -51,18 +54,19 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
 
 bool StartRunRecording(std::string_view program, const RunOptions& run) {
   std::string why;
-  if (run.record.empty() || platform::StartRecording(run.record, why)) return true;
+  if (run.record.empty() || platform::replay::StartRecording(run.record, why)) return true;
   CannotWrite(program, run.record + ": " + why);
   return false;
 }
 
 int EndRun(std::string_view program, RunOptions& run, const std::vector<uint32_t>& screenDigests,
            int status) {
-  platform::StopRecording();
-  if (!platform::RecordingFailure().empty()) {
-    status = CannotWrite(program, run.record + ": " + platform::RecordingFailure());
+  platform::replay::StopRecording();
+  if (!platform::replay::RecordingFailure().empty()) {
+    status = CannotWrite(program, run.record + ": " + platform::replay::RecordingFailure());
   }
-  if (run.screens.file != nullptr) platform::WriteScreenDigests(run.screens.file, screenDigests);
+  if (run.screens.file != nullptr)
+    platform::replay::WriteScreenDigests(run.screens.file, screenDigests);
   errno = 0;
   if (!run.screens.Close()) status = CannotWrite(program, run.screens.name, errno);
   return status;

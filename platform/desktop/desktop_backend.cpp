@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,49 +19,19 @@
 #include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
-#include "platform/program.h"
-#include "platform/screenshot.h"
-#include "platform/script_runner.h"
+#include "platform/input_event.h"
+#include "platform/replay/screen_digests.h"
 
 namespace platform::desktop {
 
 namespace {
 
-// A still screen wakes this often to look at the signals.
-constexpr std::chrono::milliseconds kIdleWake{100};
 // The sound device stays open this long after the last tone, for the next one.
 constexpr std::chrono::seconds kSoundLinger{2};
 
-using Clock = std::chrono::steady_clock;
-
-struct PacingState {
-  uint64_t polledChanges = 0;  // the display's change count at the last poll
-  uint64_t framedChanges = 0;  // and at the last animation frame
-  Clock::time_point lastPresent{};
-  Clock::time_point lastFrame{};
-  Clock::time_point soundEnd{};  // when the queued tones have sounded
-  bool closeRequested = false;   // the window was closed
-  bool keepScreenDigests = false;
-  std::vector<uint32_t> screenDigests;  // of the screen shown at each poll
-};
-PacingState state;
-
-// Input waits here for the program's next poll, so that the program reads it at polls only, as
-// a script gives it: what arrives during a tune or an animation counts at the poll after it.
-std::vector<ScriptCommand> pending;
-
-// A replay: the recording's input and clock instead of the mouse, the keys and the machine's.
-struct ReplayState {
-  std::unique_ptr<ScriptRunner> script;
-  std::vector<ScriptCommand> turn;  // the commands of the poll in progress
-  bool stop = false;                // Esc or closing the window ends the replay
-  int64_t firstClock = -1;          // of the recording's first clock line
-  Clock::time_point started{};      // when the replay reached it
-  int64_t clock = 0;                // the recording's clock at its last clock line, and when
-  Clock::time_point clockSet{};
-};
-ReplayState replay;
-volatile std::sig_atomic_t signalled = 0;  // an interrupt or terminate signal came
+// An interrupt or terminate signal came. A handler reaches nothing else: the next poll acts on
+// it, as on closing the window.
+volatile std::sig_atomic_t signalled = 0;
 
 void OnSignal(int) {
   signalled = 1;
@@ -92,262 +60,30 @@ Button ButtonOf(uint8_t sdlButton, bool& known) {
   return sdlButton == SDL_BUTTON_RIGHT ? Button::Right : Button::Left;
 }
 
-// Queues input of the kind for the next poll; the caller fills in the rest.
-ScriptCommand& QueueInput(ScriptCommand::Kind kind) {
-  ScriptCommand& c = pending.emplace_back();
-  c.kind = kind;
-  return c;
-}
-
-// The arrow follows the mouse at once; the program reads the place at its next poll.
+// The arrow follows the mouse at once, where the pointer will be kept; the program reads the
+// place at its next poll.
 void MovePointer(int x, int y) {
   const Point units = MouseAt(x, y);
-  const PointerState& p = input::pointer;
-  PlaceArrow(Point{std::clamp(units.x, p.xmin, p.xmax), std::clamp(units.y, p.ymin, p.ymax)});
-  ScriptCommand& move = QueueInput(ScriptCommand::Kind::Move);
-  move.hasPosition = true;
-  move.x = units.x;
-  move.y = units.y;
+  Point arrow = units;
+  KeepToPointerRange(arrow.x, arrow.y);
+  PlaceArrow(arrow);
+  PostInputEvent(MoveEvent(units.x, units.y));
 }
 
-void QueueButton(ScriptCommand::Kind kind, uint8_t sdlButton) {
+void PostButton(InputEvent::Kind kind, uint8_t sdlButton) {
   bool known = false;
   const Button b = ButtonOf(sdlButton, known);
-  if (known) QueueInput(kind).button = b;
+  if (known) PostInputEvent(ButtonEvent(kind, b));
 }
 
-// A window manager can move and resize the window under a still mouse (full screen on or off), and
-// the window then hears nothing of the mouse's new place in it: the mouse's own place, asked
-// afresh, puts the arrow and the pointer where the player sees the mouse.
-void MouseToItsPlace() {
-  int x = 0, y = 0;
-  if (!MouseInWindow(x, y)) {
-    MouseLeft();
-  } else if (!replay.script) {
-    MovePointer(x, y);
-  } else {
-    MouseAt(x, y);
-  }
-}
-
-void HandleWindowEvent(const SDL_WindowEvent& e) {
-  switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      state.closeRequested = true;
-      break;
-    case SDL_WINDOWEVENT_LEAVE:
-      MouseLeft();
-      break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_MOVED:
-      MouseToItsPlace();
-      WindowExposed();
-      break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-      WindowExposed();
-      break;
-    default:
-      break;
-  }
-}
-
-// The window's own events, alike in a play and in a replay; tells whether the event was one.
-bool HandleWindowLevelEvent(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT:
-      state.closeRequested = true;
-      return true;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(e.window);
-      return true;
-    case SDL_SYSWMEVENT:
-      // Destroyed from outside: leave as closing the window does.
-      if (X11WindowDestroyed(e)) {
-        WindowGone();
-        state.closeRequested = true;
-      }
-      return true;
-    case SDL_KEYDOWN:
-      if (!IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod)) return false;
-      if (e.key.repeat == 0) ToggleFullScreen();
-      return true;
-    default:
-      return false;
-  }
-}
-
-// In a replay the mouse and the keys only stop it.
-void HandleReplayEvent(const SDL_Event& e) {
-  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) replay.stop = true;
-  if (e.type == SDL_MOUSEMOTION) MouseAt(e.motion.x, e.motion.y);
-}
-
-void HandleEvent(const SDL_Event& e) {
-  if (HandleWindowLevelEvent(e)) return;
-  if (replay.script) {
-    HandleReplayEvent(e);
-    return;
-  }
-  switch (e.type) {
-    case SDL_MOUSEMOTION:
-      MovePointer(e.motion.x, e.motion.y);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      MovePointer(e.button.x, e.button.y);  // the press lands where the mouse is
-      QueueButton(ScriptCommand::Kind::Down, e.button.button);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      MovePointer(e.button.x, e.button.y);
-      QueueButton(ScriptCommand::Kind::Up, e.button.button);
-      break;
-    case SDL_KEYDOWN: {
-      std::string bytes = KeyPressBytes(e.key.keysym.sym, e.key.keysym.mod);
-      if (!bytes.empty()) QueueInput(ScriptCommand::Kind::Key).key = std::move(bytes);
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (std::string& key : TypedKeys(e.text.text)) {
-        QueueInput(ScriptCommand::Kind::Key).key = std::move(key);
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-// Handles every event that is waiting; tells whether there was any.
-bool HandlePendingEvents() {
-  bool any = false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
-    HandleEvent(e);
-    any = true;
-  }
-  return any;
-}
-
-// Waits for an event for at most the time, then handles it and every other one waiting.
-bool WaitForEvents(Clock::duration most) {
-  using std::chrono::milliseconds;
-  const auto ms = std::chrono::ceil<milliseconds>(std::max(most, Clock::duration::zero()));
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, milliseconds(1000)).count())) == 0) {
-    return false;
-  }
-  HandleEvent(e);
-  HandlePendingEvents();
-  return true;
-}
-
-Clock::duration RefreshInterval() {
-  return std::chrono::duration_cast<Clock::duration>(
+Pacing::Clock::duration RefreshInterval() {
+  return std::chrono::duration_cast<Pacing::Clock::duration>(
       std::chrono::duration<double>(RefreshSeconds()));
-}
-
-// The next refresh may show new drawing from this time on. A little early, so that a present
-// waiting for the display's vertical blank is not a whole refresh late.
-Clock::time_point NextRefresh() {
-  return state.lastPresent + RefreshInterval() - std::chrono::milliseconds(2);
-}
-
-void PresentNow() {
-  PresentWindow();
-  state.lastPresent = Clock::now();
-}
-
-void PresentIfDue() {
-  if (WindowNeedsPresent() && Clock::now() >= NextRefresh()) PresentNow();
-}
-
-// Keeps the window alive until the time: handles events and shows new drawing at each refresh.
-void WaitUntil(Clock::time_point until) {
-  for (;;) {
-    HandlePendingEvents();
-    PresentIfDue();
-    const Clock::time_point now = Clock::now();
-    if (now >= until) return;
-    Clock::time_point wake = until;
-    if (WindowNeedsPresent()) wake = std::min(wake, NextRefresh());
-    WaitForEvents(wake - now);
-  }
-}
-
-// Shows what is drawn at the next refresh, handling events meanwhile.
-void PresentAtNextRefresh() {
-  while (WindowNeedsPresent()) {
-    const Clock::time_point due = NextRefresh();
-    if (Clock::now() >= due) {
-      PresentNow();
-      return;
-    }
-    WaitUntil(due);
-  }
-}
-
-bool ReplayStopped() {
-  return replay.stop || state.closeRequested || signalled != 0;
-}
-
-// Keeps the window alive until the time, or until the replay is stopped.
-void ReplayWaitUntil(Clock::time_point due) {
-  while (!ReplayStopped() && Clock::now() < due) WaitUntil(std::min(due, Clock::now() + kIdleWake));
-}
-
-// Waits, showing the window, until the replay has come as far as the recording had at the
-// clock value; a replay running late goes straight on.
-void WaitForRecordedTime(int64_t centiseconds) {
-  constexpr int64_t kDay = 86400 * 100;
-  const Clock::time_point now = Clock::now();
-  if (replay.firstClock < 0) {
-    replay.firstClock = centiseconds;
-    replay.started = now;
-  }
-  const auto since =
-      std::chrono::milliseconds((centiseconds - replay.firstClock + kDay) % kDay * 10);
-  ReplayWaitUntil(replay.started + since);
-  replay.clock = centiseconds;
-  replay.clockSet = Clock::now();
-}
-
-// The poll's drawing is shown: what a script's poll sees of the screen.
-void ShownAtPoll() {
-  state.polledChanges = display::state.changes;
-  if (state.keepScreenDigests) state.screenDigests.push_back(ScreenDigest(display::state));
-}
-
-void ReplayPoll() {
-  const bool drawn = display::state.changes != state.polledChanges;
-  HandlePendingEvents();
-  PresentAtNextRefresh();
-  ShownAtPoll();
-  std::vector<ScriptCommand>& commands = replay.turn;
-  const ScriptRunner::Turn turn = replay.script->AtPoll(commands);
-  // A poll that a pass passes over, on a still screen, sleeps as it did in the window where the
-  // game was played, instead of turning as fast as the processor goes.
-  if (turn == ScriptRunner::Turn::Skipped && !drawn) ReplayWaitUntil(Clock::now() + kIdleWake);
-  if (turn == ScriptRunner::Turn::Commands) {
-    for (const ScriptCommand& c : commands) {
-      if (c.kind == ScriptCommand::Kind::SetClock) WaitForRecordedTime(c.centiseconds);
-    }
-  }
-  if (ReplayStopped() || turn == ScriptRunner::Turn::UsedUp) EndProgram();
-  for (const ScriptCommand& c : commands) {
-    if (DeliverInputCommand(c)) continue;
-    if (c.kind == ScriptCommand::Kind::Wait) {
-      ReplayWaitUntil(Clock::now() + std::chrono::milliseconds(c.centiseconds * 10));
-      replay.clock += c.centiseconds;
-      replay.clockSet = Clock::now();
-    }
-  }
-  PlaceArrow(Point{input::pointer.x, input::pointer.y});
 }
 
 }  // namespace
 
-bool StartDesktop(PixelShape shape, std::string& why) {
+bool DesktopSession::Start(PixelShape shape, std::string& why) {
   SurviveX11Errors();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals act at a poll, as closing does
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -365,84 +101,207 @@ bool StartDesktop(PixelShape shape, std::string& why) {
   }
   OpenAudio();
   TakeOverSignals();
-  state = PacingState{};
   PresentWindow();  // black until the game draws, which shows at once
+  started_ = true;
   return true;
 }
 
-void StopDesktop() {
+DesktopSession::~DesktopSession() {
+  if (!started_) return;
   CloseAudio();
   CloseWindow();
   SDL_Quit();
 }
 
-void DesktopBackend::KeepScreenDigests(bool keep) {
-  state.keepScreenDigests = keep;
+void DesktopBackend::PlayerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      MovePointer(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      MovePointer(e.button.x, e.button.y);  // the press lands where the mouse is
+      PostButton(InputEvent::Kind::Down, e.button.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      MovePointer(e.button.x, e.button.y);
+      PostButton(InputEvent::Kind::Up, e.button.button);
+      break;
+    case SDL_KEYDOWN: {
+      std::string bytes = KeyPressBytes(e.key.keysym.sym, e.key.keysym.mod);
+      if (!bytes.empty()) PostInputEvent(KeyEvent(std::move(bytes)));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (std::string& key : TypedKeys(e.text.text)) PostInputEvent(KeyEvent(std::move(key)));
+      break;
+    default:
+      break;
+  }
 }
 
-const std::vector<uint32_t>& DesktopBackend::ScreenDigests() const {
-  return state.screenDigests;
+void DesktopBackend::MouseFoundAt(int x, int y) {
+  MovePointer(x, y);
+}
+
+// The window's own events, alike in a play and in a replay; tells whether the event was one.
+bool DesktopBackend::HandleWindowLevelEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequested_ = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          MouseLeft();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED: {
+          // A window manager can move and resize the window under a still mouse (full screen on
+          // or off), and the window then hears nothing of the mouse's new place in it: the
+          // mouse's own place, asked afresh, puts the arrow and the pointer where the player sees
+          // the mouse.
+          int x = 0, y = 0;
+          if (MouseInWindow(x, y)) {
+            MouseFoundAt(x, y);
+          } else {
+            MouseLeft();
+          }
+          WindowExposed();
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          WindowExposed();
+          break;
+        default:
+          break;
+      }
+      return true;
+    case SDL_SYSWMEVENT:
+      // Destroyed from outside: leave as closing the window does.
+      if (X11WindowDestroyed(e)) {
+        WindowGone();
+        closeRequested_ = true;
+      }
+      return true;
+    case SDL_KEYDOWN:
+      if (!IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod)) return false;
+      if (e.key.repeat == 0) ToggleFullScreen();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DesktopBackend::HandleEvent(const SDL_Event& e) {
+  if (!HandleWindowLevelEvent(e)) PlayerEvent(e);
+}
+
+bool DesktopBackend::HandlePendingEvents() {
+  bool any = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    HandleEvent(e);
+    any = true;
+  }
+  return any;
+}
+
+// Waits for an event for at most the time, then handles it and every other one waiting.
+bool DesktopBackend::WaitForEvents(Clock::duration most) {
+  using std::chrono::milliseconds;
+  const auto ms = std::chrono::ceil<milliseconds>(std::max(most, Clock::duration::zero()));
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, milliseconds(1000)).count())) == 0) {
+    return false;
+  }
+  HandleEvent(e);
+  HandlePendingEvents();
+  return true;
+}
+
+// The next refresh may show new drawing from this time on. A little early, so that a present
+// waiting for the display's vertical blank is not a whole refresh late.
+DesktopBackend::Clock::time_point DesktopBackend::NextRefresh() const {
+  return lastPresent_ + RefreshInterval() - std::chrono::milliseconds(2);
+}
+
+void DesktopBackend::PresentNow() {
+  PresentWindow();
+  lastPresent_ = Clock::now();
+}
+
+void DesktopBackend::PresentIfDue() {
+  if (WindowNeedsPresent() && Clock::now() >= NextRefresh()) PresentNow();
+}
+
+void DesktopBackend::WaitUntil(Clock::time_point until) {
+  for (;;) {
+    HandlePendingEvents();
+    PresentIfDue();
+    const Clock::time_point now = Clock::now();
+    if (now >= until) return;
+    Clock::time_point wake = until;
+    if (WindowNeedsPresent()) wake = std::min(wake, NextRefresh());
+    WaitForEvents(wake - now);
+  }
+}
+
+void DesktopBackend::PresentAtNextRefresh() {
+  while (WindowNeedsPresent()) {
+    const Clock::time_point due = NextRefresh();
+    if (Clock::now() >= due) {
+      PresentNow();
+      return;
+    }
+    WaitUntil(due);
+  }
+}
+
+bool DesktopBackend::DrawnSincePoll() const {
+  return display::state.changes != polledChanges_;
+}
+
+void DesktopBackend::ShownAtPoll() {
+  polledChanges_ = display::state.changes;
+  if (keepScreenDigests_) screenDigests_.push_back(replay::ScreenDigest(display::state));
+}
+
+bool DesktopBackend::CloseAsked() const {
+  return closeRequested_ || signalled != 0;
 }
 
 void DesktopBackend::Poll() {
-  if (replay.script) {
-    ReplayPoll();
-    return;
-  }
-  const bool events = HandlePendingEvents() || !pending.empty();
-  const bool drawn = display::state.changes != state.polledChanges;
-  if (!events && !drawn && !WindowNeedsPresent() && !state.closeRequested && signalled == 0) {
+  const bool events = HandlePendingEvents() || InputWaiting();
+  if (!events && !DrawnSincePoll() && !WindowNeedsPresent() && !CloseAsked()) {
     // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
-    if (Clock::now() > state.soundEnd + kSoundLinger) ReleaseAudioWhenSilent();
-    WaitForEvents(kIdleWake);
+    if (Clock::now() > pacing_.SoundEnd() + kSoundLinger) ReleaseAudioWhenSilent();
+    WaitForEvents(kStillPollWait);
   }
   PresentAtNextRefresh();
   ShownAtPoll();
-  for (const ScriptCommand& c : pending) DeliverInputCommand(c);
-  pending.clear();
-  if (state.closeRequested || signalled != 0) {
-    state.closeRequested = false;
+  if (CloseAsked()) {
+    closeRequested_ = false;
     signalled = 0;
-    CloseRequested();
+    PostInputEvent(CloseEvent());
   }
 }
 
 void DesktopBackend::Frame(AnimationStep step) {
-  if (display::state.changes == state.framedChanges) return;  // nothing drawn: no pace
-  state.framedChanges = display::state.changes;
-  const Clock::duration pace = step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace)
-                                                               : Clock::duration(kBallStepPace);
-  const Clock::time_point now = Clock::now();
-  // After a pause the animation starts afresh instead of catching up.
-  if (now - state.lastFrame > pace) state.lastFrame = now - pace;
-  state.lastFrame += pace;
-  WaitUntil(state.lastFrame);
+  if (const auto until = pacing_.StepShownUntil(step, Clock::now())) WaitUntil(*until);
 }
 
 void DesktopBackend::Tone(double frequency, double seconds) {
   QueueTone(frequency, seconds);
-  state.soundEnd =
-      std::max(state.soundEnd, Clock::now()) +
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  WaitUntil(state.soundEnd);
-}
-
-DesktopBackend::DesktopBackend() {
-  replay = ReplayState{};
-  pending.clear();
-}
-
-DesktopBackend::DesktopBackend(std::string recording) : DesktopBackend() {
-  replay.script = std::make_unique<ScriptRunner>();
-  replay.script->ContinueWithScriptText(std::move(recording));
-  ShowArrowWithoutMouse();
+  WaitUntil(pacing_.ToneQueued(seconds, Clock::now()));
 }
 
 double DesktopBackend::SecondsSinceMidnight() {
-  if (replay.script) {
-    const double elapsed = std::chrono::duration<double>(Clock::now() - replay.clockSet).count();
-    return std::fmod(static_cast<double>(replay.clock) / 100 + elapsed, 86400.0);
-  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -451,8 +310,7 @@ double DesktopBackend::SecondsSinceMidnight() {
 }
 
 void DesktopBackend::ProgramStarting() {
-  state.framedChanges = display::state.changes;
-  state.lastFrame = Clock::time_point{};
+  pacing_.ProgramStarting();
 }
 
 }  // namespace platform::desktop

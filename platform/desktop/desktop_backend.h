@@ -10,29 +10,39 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/desktop/view_transform.h"
-#include "platform/script.h"
+#include "platform/pacing.h"
+#include "platform/view_transform.h"
+
+union SDL_Event;
 
 namespace platform::desktop {
 
-// Starts the window and the sound, and takes over interrupt and terminate signals. False, with
-// the reason, when there is no display to open a window on.
-bool StartDesktop(PixelShape shape, std::string& why);
-void StopDesktop();
-
-class DesktopBackend final : public Backend {
+// The window and the sound of a run: started by Start, and stopped when the object goes, on
+// every way out of the program.
+class DesktopSession {
  public:
-  // The game played with the mouse, the keys and the machine's clock.
-  DesktopBackend();
-  // A replay of a recording: its input and clock at the pace it was played, the pointer drawn
-  // where it was. Esc or closing the window ends it.
-  // The recording has been checked (CheckScript).
-  explicit DesktopBackend(std::string recording);
+  DesktopSession() = default;
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+  ~DesktopSession();
+
+  // Starts the window and the sound, and takes over interrupt and terminate signals. False, with
+  // the reason, when there is no display to open a window on.
+  bool Start(PixelShape shape, std::string& why);
+
+ private:
+  bool started_ = false;
+};
+
+// The game played with the mouse, the keys and the machine's clock, in the session's window.
+class DesktopBackend : public Backend {
+ public:
+  DesktopBackend() = default;
 
   // Keeps the digest of the screen the window shows at every poll (ScreenDigest), to compare a
   // run in the window with a headless one.
-  void KeepScreenDigests(bool keep);
-  const std::vector<uint32_t>& ScreenDigests() const;
+  void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
+  const std::vector<uint32_t>& ScreenDigests() const { return screenDigests_; }
 
   void Poll() override;
   void Frame(AnimationStep step) override;
@@ -40,6 +50,43 @@ class DesktopBackend final : public Backend {
   void Tone(double frequency, double seconds) override;
   double SecondsSinceMidnight() override;
   void ProgramStarting() override;
+
+ protected:
+  using Clock = Pacing::Clock;
+
+  // An event of the player's (the mouse, the keys; not the window's own): posted as input for
+  // the next poll. A replay takes them otherwise.
+  virtual void PlayerEvent(const SDL_Event& e);
+  // The window moved or changed its size under the mouse, which is now at the window point.
+  virtual void MouseFoundAt(int x, int y);
+
+  // Handles every event that is waiting; tells whether there was any.
+  bool HandlePendingEvents();
+  // Keeps the window alive until the time: handles events and shows new drawing at each refresh.
+  void WaitUntil(Clock::time_point until);
+  // Shows what is drawn at the next refresh, handling events meanwhile.
+  void PresentAtNextRefresh();
+  // The program drew since the last poll.
+  bool DrawnSincePoll() const;
+  // The poll's drawing is shown: what a script's poll sees of the screen.
+  void ShownAtPoll();
+  // The window was closed, or an interrupt or terminate signal came.
+  bool CloseAsked() const;
+
+ private:
+  void HandleEvent(const SDL_Event& e);
+  bool HandleWindowLevelEvent(const SDL_Event& e);
+  bool WaitForEvents(Clock::duration most);
+  Clock::time_point NextRefresh() const;
+  void PresentNow();
+  void PresentIfDue();
+
+  uint64_t polledChanges_ = 0;  // the display's change count at the last poll
+  Pacing pacing_;
+  Clock::time_point lastPresent_{};
+  bool closeRequested_ = false;  // the window was closed
+  bool keepScreenDigests_ = false;
+  std::vector<uint32_t> screenDigests_;  // of the screen shown at each poll
 };
 
 }  // namespace platform::desktop

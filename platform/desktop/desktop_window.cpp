@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/program.h"
-#include "platform/screenshot.h"
+#include "platform/screen_rgb.h"
 
 namespace platform::desktop {
 
@@ -53,7 +53,10 @@ constexpr int kDecorationAllowance = 48;
 ArrowPlacement CurrentArrow() {
   ArrowPlacement a;
   a.shown = (state.mouseOverPicture || state.arrowWithoutMouse) && PointerVisible();
-  if (a.shown) {
+  if (a.shown && state.arrowWithoutMouse) {
+    a.x = input::pointer.x;
+    a.y = input::pointer.y;
+  } else if (a.shown) {
     a.x = state.arrow.x;
     a.y = state.arrow.y;
   }
@@ -85,10 +88,10 @@ void DrawArrowLine(uint32_t* line, int y, const Rect& r, Point tip, uint32_t out
 void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) {
   const Rect r = PictureRect(Size{s->w, s->h}, state.shape);
   const DisplayState& d = display::state;
+  const std::array<Rgb8, 256> palette = PaletteRgb(d);
   std::array<uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb6 c = d.palette[i];
-    colours[i] = SDL_MapRGB(s->format, Level8(c.red), Level8(c.green), Level8(c.blue));
+    colours[i] = SDL_MapRGB(s->format, palette[i].red, palette[i].green, palette[i].blue);
   }
   const uint32_t black = SDL_MapRGB(s->format, 0, 0, 0);
   const uint32_t white = SDL_MapRGB(s->format, 255, 255, 255);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/view_transform.h"
+#include "platform/view_transform.h"
 
 namespace platform::desktop {
 
@@ -37,7 +37,8 @@ void MouseLeft();
 bool MouseInWindow(int& x, int& y);
 // Where the arrow is drawn, in pointer units (it starts where the pointer does).
 void PlaceArrow(Point units);
-// From now on the arrow is drawn wherever the mouse is (a replay draws the recorded pointer).
+// From now on the arrow is drawn where the program's pointer is, wherever the mouse is (a replay
+// draws the recorded pointer).
 void ShowArrowWithoutMouse();
 
 // Seconds between two refreshes of the display the window is on.

@@ -10,6 +10,8 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/replay/screen_digests.h"
+#include "platform/screen_rgb.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
 
@@ -64,29 +66,29 @@ std::string ScreenshotPlace(const std::string& start, const std::string& path, s
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
-                                 std::string startDirectory)
+HeadlessBackend::HeadlessBackend(std::vector<replay::ScriptCommand> script,
+                                 int64_t clockCentiseconds, std::string startDirectory)
     : script_(std::move(script)),
       clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
       startDirectory_(std::move(startDirectory)) {}
 
 void HeadlessBackend::Poll() {
   ++polls_;
-  if (keepScreenDigests_) screenDigests_.push_back(ScreenDigest(display::state));
+  if (keepScreenDigests_) screenDigests_.push_back(replay::ScreenDigest(display::state));
   switch (script_.AtPoll(turn_)) {
-    case ScriptRunner::Turn::UsedUp:
+    case replay::ScriptRunner::Turn::UsedUp:
       throw ProgramEnded{};  // switched off: nothing is saved
-    case ScriptRunner::Turn::Skipped:
+    case replay::ScriptRunner::Turn::Skipped:
       return;
-    case ScriptRunner::Turn::Commands:
-      for (const ScriptCommand& c : turn_) Run(c);
+    case replay::ScriptRunner::Turn::Commands:
+      for (const replay::ScriptCommand& c : turn_) Run(c);
       return;
   }
 }
 
-void HeadlessBackend::Run(const ScriptCommand& c) {
-  using Kind = ScriptCommand::Kind;
-  if (DeliverInputCommand(c)) return;
+void HeadlessBackend::Run(const replay::ScriptCommand& c) {
+  using Kind = replay::ScriptCommand::Kind;
+  if (replay::PostScriptInput(c)) return;
   switch (c.kind) {
     case Kind::SetClock:
       clock_ = c.centiseconds * kTicksPerCentisecond % kDay;

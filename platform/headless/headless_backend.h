@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/script.h"
-#include "platform/script_runner.h"
+#include "platform/replay/script.h"
+#include "platform/replay/script_runner.h"
 
 namespace platform::headless {
 
@@ -27,7 +27,7 @@ class HeadlessBackend final : public Backend {
  public:
   // startDirectory: the folder the run started in. A screenshot is written only below it, and
   // never into the game folder.
-  HeadlessBackend(std::vector<ScriptCommand> script, int64_t clockCentiseconds,
+  HeadlessBackend(std::vector<replay::ScriptCommand> script, int64_t clockCentiseconds,
                   std::string startDirectory);
   // Goes on, after the commands given, with a script as its text, already checked by
   // CheckScript: its lines are read as the run reaches them, so that a long script takes little
@@ -55,10 +55,10 @@ class HeadlessBackend final : public Backend {
   const std::string& ScreenshotFailure() const { return screenshotFailure_; }
 
  private:
-  void Run(const ScriptCommand& c);
-  ScriptRunner script_;
-  std::vector<ScriptCommand> turn_;  // the commands of the poll in progress
-  int64_t clock_;                    // ticks since midnight
+  void Run(const replay::ScriptCommand& c);
+  replay::ScriptRunner script_;
+  std::vector<replay::ScriptCommand> turn_;  // the commands of the poll in progress
+  int64_t clock_;                            // ticks since midnight
   std::string startDirectory_;
   int polls_ = 0;
   std::vector<PlayedMusic> music_;

@@ -5,11 +5,8 @@
 
 namespace platform::web {
 
-using desktop::PictureShape;
-using desktop::PixelShape;
-
 int WholeMultiple(CssSize area, double devicePixelRatio, PixelShape shape) {
-  const desktop::Size one = PictureShape(shape);
+  const Size one = PictureShape(shape);
   const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
   const double across = std::floor(area.width * ratio / one.width);
   const double down = std::floor(area.height * ratio / one.height);
@@ -17,18 +14,18 @@ int WholeMultiple(CssSize area, double devicePixelRatio, PixelShape shape) {
 }
 
 CssSize CanvasSize(int multiple, double devicePixelRatio, PixelShape shape) {
-  const desktop::Size one = PictureShape(shape);
+  const Size one = PictureShape(shape);
   const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
   return CssSize{multiple * one.width / ratio, multiple * one.height / ratio};
 }
 
-desktop::Point PointerUnitsOnCanvas(double x, double y, int multiple, double devicePixelRatio,
-                                    PixelShape shape) {
-  const desktop::Size one = PictureShape(shape);
+Point PointerUnitsOnCanvas(double x, double y, int multiple, double devicePixelRatio,
+                           PixelShape shape) {
+  const Size one = PictureShape(shape);
   const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-  const desktop::Rect picture{0, 0, multiple * one.width, multiple * one.height};
-  return desktop::PointerUnitsAt(picture, static_cast<int>(std::floor(x * ratio)),
-                                 static_cast<int>(std::floor(y * ratio)));
+  const Rect picture{0, 0, multiple * one.width, multiple * one.height};
+  return PointerUnitsAt(picture, static_cast<int>(std::floor(x * ratio)),
+                        static_cast<int>(std::floor(y * ratio)));
 }
 
 }  // namespace platform::web

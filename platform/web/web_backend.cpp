@@ -3,141 +3,61 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <array>
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
-#include "platform/program.h"
-#include "platform/screenshot.h"
-#include "platform/script_runner.h"
+#include "platform/input_event.h"
+#include "platform/screen_rgb.h"
 #include "platform/sound.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
 
 // The page's side: platform/web/web_library.js.
 extern "C" {
-void korvell_wait(double ms, int wakeOnNews);
-void korvell_news();
-void korvell_show(const uint8_t* rgba);
-void korvell_place_canvas(double width, double height);
-void korvell_show_cursor(int shown);
-void korvell_toggle_full_screen();
-void korvell_tone(double frequency, double seconds, double level);
-int korvell_persist(const char* names);
-double korvell_clock_start();
-int korvell_square_pixels();
-int korvell_leaving();
-void korvell_report_failure(const char* message);
-void korvell_ended(int status);
+void web_wait(double ms, int wakeOnInput);
+void web_input_arrived();
+void web_show_screen(const uint8_t* rgba);
+void web_place_canvas(double width, double height);
+void web_show_cursor(int shown);
+void web_toggle_full_screen();
+void web_play_tone(double frequency, double seconds, double level);
+int web_store_files(const char* names);
+double web_clock_start();
+int web_square_pixels();
+int web_page_leaving();
+void web_show_failure(const char* message);
+void web_program_ended(int status);
 }
 
 namespace platform::web {
 
 namespace {
 
+using Clock = Pacing::Clock;
+
 constexpr const char* kCanvas = "#screen";
 constexpr const char* kView = "#view";  // the room the canvas has
 constexpr double kSecondsPerDay = 86400;
 
-struct PageState {
-  desktop::PixelShape shape = desktop::PixelShape::Tall;
-  int multiple = 1;
-  double pixelRatio = 1;
-  // Input waits for the program's next poll, which delivers it: the program reads input at
-  // polls only, as a script gives it.
-  std::vector<ScriptCommand> input;
-  uint64_t shownChanges = ~0ull;  // the display's change count on the canvas
-  uint64_t polledChanges = 0;
-  uint64_t framedChanges = 0;
-  bool cursorShown = true;
-  double lastShow = 0;     // ms, performance clock
-  double lastFrame = 0;    // ms
-  double soundEnd = 0;     // ms: when the tones given so far have sounded
-  double clockStart = -1;  // the address's clock start, or −1 for the time of day
-  double virtualClock = 0;
-  std::array<uint32_t, kScreenWidth * kScreenHeight> rgba{};  // bytes R, G, B, A a pixel
-};
-
-PageState page;
-
-double Now() {
-  return emscripten_get_now();
-}
-
 // A refresh of the display: the canvas is shown no more often than this.
-constexpr double kRefreshMs = 1000.0 / 60;
+constexpr auto kRefresh =
+    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
 
-void ShowScreen() {
-  const DisplayState& d = display::state;
-  std::array<uint32_t, 256> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb6 c = d.palette[i];
-    colours[i] = Level8(c.red) | Level8(c.green) << 8 | Level8(c.blue) << 16 | 0xFF000000u;
-  }
-  for (std::size_t i = 0; i < d.pixels.size(); ++i) page.rgba[i] = colours[d.pixels[i]];
-  korvell_show(reinterpret_cast<const uint8_t*>(page.rgba.data()));
-  page.shownChanges = d.changes;
-  page.lastShow = Now();
+// Waits on the page until the time (a time gone waits not at all).
+void WaitUntil(Clock::time_point until) {
+  const double ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+  if (ms > 0) web_wait(ms, 0);
 }
 
-void UpdateCursor() {
-  const bool shown = PointerVisible();
-  if (shown != page.cursorShown) {
-    korvell_show_cursor(shown ? 1 : 0);
-    page.cursorShown = shown;
-  }
-}
-
-// Shows new drawing, at most once a refresh: waits for the refresh when one was just shown.
-void ShowIfChanged() {
-  UpdateCursor();
-  if (display::state.changes == page.shownChanges) return;
-  const double due = page.lastShow + kRefreshMs;
-  if (Now() < due) korvell_wait(due - Now(), 0);
-  ShowScreen();
-}
-
-void PlaceCanvas() {
-  double width = 0, height = 0;
-  emscripten_get_element_css_size(kView, &width, &height);
-  page.pixelRatio = emscripten_get_device_pixel_ratio();
-  page.multiple = WholeMultiple(CssSize{width, height}, page.pixelRatio, page.shape);
-  const CssSize size = CanvasSize(page.multiple, page.pixelRatio, page.shape);
-  korvell_place_canvas(size.width, size.height);
-}
-
-// Input of the kind has arrived, for the next poll; the caller fills in the rest.
-ScriptCommand& Arrived(ScriptCommand::Kind kind) {
-  ScriptCommand& c = page.input.emplace_back();
-  c.kind = kind;
-  korvell_news();
-  return c;
-}
-
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-  PlaceCanvas();
-  return EM_FALSE;
-}
-
-EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void*) {
-  PlaceCanvas();
-  return EM_FALSE;
-}
-
-void MovePointer(const EmscriptenMouseEvent& e) {
-  const desktop::Point units =
-      PointerUnitsOnCanvas(static_cast<double>(e.targetX), static_cast<double>(e.targetY),
-                           page.multiple, page.pixelRatio, page.shape);
-  ScriptCommand& move = Arrived(ScriptCommand::Kind::Move);
-  move.hasPosition = true;
-  move.x = units.x;
-  move.y = units.y;
+// Input has arrived, for the next poll: a still screen waiting for it wakes.
+void Arrived(InputEvent e) {
+  PostInputEvent(std::move(e));
+  web_input_arrived();
 }
 
 bool ButtonOf(unsigned short button, Button& b) {
@@ -146,99 +66,156 @@ bool ButtonOf(unsigned short button, Button& b) {
   return true;
 }
 
-EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
-  MovePointer(*e);
+WebBackend& BackendOf(void* userData) {
+  return *static_cast<WebBackend*>(userData);
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* backend) {
+  BackendOf(backend).PlaceCanvas();
   return EM_FALSE;
 }
 
-EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-  MovePointer(*e);  // the press lands where the mouse is
+EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* backend) {
+  BackendOf(backend).PlaceCanvas();
+  return EM_FALSE;
+}
+
+void PointerAt(const EmscriptenMouseEvent& e, void* backend) {
+  BackendOf(backend).PointerAt(static_cast<double>(e.targetX), static_cast<double>(e.targetY));
+}
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* backend) {
+  PointerAt(*e, backend);
+  return EM_FALSE;
+}
+
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* backend) {
+  PointerAt(*e, backend);  // the press lands where the mouse is
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Down).button = b;
+  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Down, b));
   return EM_TRUE;
 }
 
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
   Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ScriptCommand::Kind::Up).button = b;
+  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Up, b));
   return EM_FALSE;
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   const KeyModifiers held{e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0};
   if (IsFullScreenKey(e->key, held)) {
-    if (e->repeat == 0) korvell_toggle_full_screen();
+    if (e->repeat == 0) web_toggle_full_screen();
     return EM_TRUE;
   }
   std::string bytes = KeyBytes(e->key, held);
   if (bytes.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
-  Arrived(ScriptCommand::Kind::Key).key = std::move(bytes);
+  Arrived(KeyEvent(std::move(bytes)));
   return EM_TRUE;
 }
 
 }  // namespace
 
-void StartWeb() {
-  page = PageState{};
-  page.shape =
-      korvell_square_pixels() != 0 ? desktop::PixelShape::Square : desktop::PixelShape::Tall;
-  page.clockStart = korvell_clock_start();
-  page.virtualClock = page.clockStart;
+WebBackend::WebBackend()
+    : shape_(web_square_pixels() != 0 ? PixelShape::Square : PixelShape::Tall),
+      clockStart_(web_clock_start()),
+      virtualClock_(clockStart_) {
   PlaceCanvas();
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
-  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
                                            OnFullScreenChange);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouseMove);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouseDown);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouseMove);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouseDown);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouseUp);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
 }
 
+// The events that reach the backend are given back. The keys and the button's release only post
+// input, and stay taken after the program as before it: a key the game reads keeps the browser's
+// own use of it off on the page that says the game has ended, too.
+WebBackend::~WebBackend() {
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                           nullptr);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+}
+
+void WebBackend::ShowScreen() {
+  const DisplayState& d = display::state;
+  const std::array<Rgb8, 256> palette = PaletteRgb(d);
+  std::array<uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb8 c = palette[i];
+    colours[i] = c.red | c.green << 8 | c.blue << 16 | 0xFF000000u;
+  }
+  for (std::size_t i = 0; i < d.pixels.size(); ++i) rgba_[i] = colours[d.pixels[i]];
+  web_show_screen(reinterpret_cast<const uint8_t*>(rgba_.data()));
+  shownChanges_ = d.changes;
+  lastShow_ = Clock::now();
+}
+
+void WebBackend::UpdateCursor() {
+  const bool shown = PointerVisible();
+  if (shown != cursorShown_) {
+    web_show_cursor(shown ? 1 : 0);
+    cursorShown_ = shown;
+  }
+}
+
+// Shows new drawing, at most once a refresh: waits for the refresh when one was just shown.
+void WebBackend::ShowIfChanged() {
+  UpdateCursor();
+  if (display::state.changes == shownChanges_) return;
+  WaitUntil(lastShow_ + kRefresh);
+  ShowScreen();
+}
+
+void WebBackend::PlaceCanvas() {
+  double width = 0, height = 0;
+  emscripten_get_element_css_size(kView, &width, &height);
+  pixelRatio_ = emscripten_get_device_pixel_ratio();
+  multiple_ = WholeMultiple(CssSize{width, height}, pixelRatio_, shape_);
+  const CssSize size = CanvasSize(multiple_, pixelRatio_, shape_);
+  web_place_canvas(size.width, size.height);
+}
+
+void WebBackend::PointerAt(double canvasX, double canvasY) {
+  const Point units = PointerUnitsOnCanvas(canvasX, canvasY, multiple_, pixelRatio_, shape_);
+  Arrived(MoveEvent(units.x, units.y));
+}
+
 void WebBackend::Poll() {
-  const bool drawn = display::state.changes != page.polledChanges;
-  if (page.input.empty() && !drawn && display::state.changes == page.shownChanges &&
-      korvell_leaving() == 0) {
+  const bool drawn = display::state.changes != polledChanges_;
+  if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ &&
+      web_page_leaving() == 0) {
     UpdateCursor();
-    korvell_wait(-1, 1);  // nothing moves: sleep until the page has input
+    web_wait(-1, 1);  // nothing moves: sleep until the page has input
   }
   ShowIfChanged();
-  page.polledChanges = display::state.changes;
-  std::vector<ScriptCommand> arrived;
-  arrived.swap(page.input);
-  for (const ScriptCommand& c : arrived) DeliverInputCommand(c);
+  polledChanges_ = display::state.changes;
   // Leaving the page closes the game as closing the window does.
-  if (korvell_leaving() != 0) CloseRequested();
+  if (web_page_leaving() != 0) PostInputEvent(CloseEvent());
 }
 
 void WebBackend::Frame(AnimationStep step) {
-  if (display::state.changes == page.framedChanges) return;  // nothing drawn: no pace
-  page.framedChanges = display::state.changes;
-  const double pace = std::chrono::duration<double, std::milli>(
-                          step == AnimationStep::WinFrame ? kWinFramePace : kBallStepPace)
-                          .count();
-  const double now = Now();
-  // After a pause the animation starts afresh instead of catching up.
-  if (now - page.lastFrame > pace) page.lastFrame = now - pace;
-  page.lastFrame += pace;
+  const auto until = pacing_.StepShownUntil(step, Clock::now());
+  if (!until) return;
   ShowIfChanged();
-  const double left = page.lastFrame - Now();
-  if (left > 0) korvell_wait(left, 0);
+  WaitUntil(*until);
 }
 
 void WebBackend::Tone(double frequency, double seconds) {
-  if (page.clockStart >= 0) {
-    page.virtualClock = std::fmod(page.virtualClock + seconds, kSecondsPerDay);
-  }
-  if (korvell_leaving() != 0) return;
-  korvell_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
-  page.soundEnd = std::max(page.soundEnd, Now()) + seconds * 1000;
+  if (clockStart_ >= 0) virtualClock_ = std::fmod(virtualClock_ + seconds, kSecondsPerDay);
+  if (web_page_leaving() != 0) return;
+  web_play_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
+  const Clock::time_point sounded = pacing_.ToneQueued(seconds, Clock::now());
   ShowIfChanged();
-  const double left = page.soundEnd - Now();
-  if (left > 0) korvell_wait(left, 0);
+  WaitUntil(sounded);
 }
 
 double WebBackend::SecondsSinceMidnight() {
-  if (page.clockStart >= 0) return page.virtualClock;
+  if (clockStart_ >= 0) return virtualClock_;
   return EM_ASM_DOUBLE({
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
@@ -246,24 +223,23 @@ double WebBackend::SecondsSinceMidnight() {
 }
 
 void WebBackend::ProgramStarting() {
-  page.framedChanges = display::state.changes;
-  page.lastFrame = 0;
+  pacing_.ProgramStarting();
 }
 
 void WebBackend::SaveLanded(const std::vector<std::string>& names) {
   std::string list;
   for (const std::string& n : names) list += n + "\n";
-  const int result = korvell_persist(list.c_str());
+  const int result = web_store_files(list.c_str());
   if (result == 1) Fail(kDiskFull, names.empty() ? std::string_view{} : names.front());
   if (result != 0) Fail(kPathFileAccessError, names.empty() ? std::string_view{} : names.front());
 }
 
 void ReportFailure(const char* message) {
-  korvell_report_failure(message);
+  web_show_failure(message);
 }
 
 void ProgramEnded(int status) {
-  korvell_ended(status);
+  web_program_ended(status);
 }
 
 }  // namespace platform::web

@@ -4,23 +4,31 @@
 //
 // The game's loops block; Asyncify unwinds them at every wait, so the page stays alive while the
 // game waits for input, an animation step or a tone. A still screen waits on input events only.
-// Pacing is the desktop window's: a ball step and a win frame each keep the screen for a set
+// The pace is the window's (pacing.h): a ball step and a win frame each keep the screen for a set
 // time, and each note sounds for its time.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/pacing.h"
+#include "platform/view_transform.h"
 
 namespace platform::web {
 
-// Takes the page's events and places the canvas.
-void StartWeb();
-
 class WebBackend final : public Backend {
  public:
+  // Takes the page's events and places the canvas.
+  WebBackend();
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+  ~WebBackend() override;
+
   void Poll() override;
   void Frame(AnimationStep step) override;
   void MusicStarted(std::string_view) override {}
@@ -28,6 +36,28 @@ class WebBackend final : public Backend {
   double SecondsSinceMidnight() override;
   void ProgramStarting() override;
   void SaveLanded(const std::vector<std::string>& names) override;
+
+  // The page's events that need the canvas's place (emscripten/html5.h callbacks): the room for
+  // the canvas changed; the mouse is at a point of the canvas, in CSS pixels from its corner.
+  void PlaceCanvas();
+  void PointerAt(double canvasX, double canvasY);
+
+ private:
+  void ShowScreen();
+  void UpdateCursor();
+  void ShowIfChanged();
+
+  PixelShape shape_ = PixelShape::Tall;
+  int multiple_ = 1;
+  double pixelRatio_ = 1;
+  uint64_t shownChanges_ = ~0ull;  // the display's change count on the canvas
+  uint64_t polledChanges_ = 0;
+  Pacing pacing_;
+  bool cursorShown_ = true;
+  Pacing::Clock::time_point lastShow_{};
+  double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
+  double virtualClock_ = 0;
+  std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
 };
 
 // Shows a failure's message on the page.

@@ -6,10 +6,10 @@
 // a microtask: never while compiled code is on the stack.
 
 mergeInto(LibraryManager.library, {
-  // Waits for the milliseconds, or until the page has news for the program when ms < 0 (or
-  // sooner, when news comes first and wakeOnNews is set). Returns at once while the page is
+  // Waits for the milliseconds, or until the page has input for the program when ms < 0 (or
+  // sooner, when input comes first and wakeOnInput is set). Returns at once while the page is
   // being left: the program then runs to its end without pause.
-  korvell_wait: function (ms, wakeOnNews) {
+  web_wait: function (ms, wakeOnInput) {
     var page = Module.korvellPage;
     // Every call goes through handleSleep, which also completes the call's rewinding when the
     // program resumes; one that need not wait wakes at once.
@@ -28,14 +28,14 @@ mergeInto(LibraryManager.library, {
       }
       page.resumeWait = resume;
       page.waitingStill = ms < 0;
-      page.resumeOnNews = ms < 0 || wakeOnNews !== 0;
+      page.resumeOnNews = ms < 0 || wakeOnInput !== 0;
       if (ms >= 0) timer = setTimeout(resume, ms);
     });
   },
 
   // Input has arrived (called from an event callback, inside compiled code): a wait that listens
-  // for news ends once the callback has returned.
-  korvell_news: function () {
+  // for it ends once the callback has returned.
+  web_input_arrived: function () {
     var page = Module.korvellPage;
     page.inputs++;
     if (page.resumeWait !== null && page.resumeOnNews) {
@@ -45,7 +45,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The screen: 320 × 200 RGBA pixels at the address, shown at once.
-  korvell_show: function (rgba) {
+  web_show_screen: function (rgba) {
     var page = Module.korvellPage;
     page.image.data.set(HEAPU8.subarray(rgba, rgba + page.image.data.length));
     page.context.putImageData(page.image, 0, 0);
@@ -53,28 +53,28 @@ mergeInto(LibraryManager.library, {
   },
 
   // The canvas's size on the page in CSS pixels, and the arrow over it on or off.
-  korvell_place_canvas: function (width, height) {
+  web_place_canvas: function (width, height) {
     var canvas = Module.korvellPage.canvas;
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
   },
-  korvell_show_cursor: function (shown) {
+  web_show_cursor: function (shown) {
     Module.korvellPage.canvas.style.cursor = shown ? 'default' : 'none';
   },
-  korvell_toggle_full_screen: function () {
+  web_toggle_full_screen: function () {
     Module.korvellPage.toggleFullScreen();
   },
 
   // A square-wave tone from the time the previous one ends (frequency 0 is a rest). Silent until
   // the player's first click or key lets the page make sound.
-  korvell_tone: function (frequency, seconds, level) {
+  web_play_tone: function (frequency, seconds, level) {
     Module.korvellPage.tone(frequency, seconds, level);
   },
 
   // Writes the named files of the game folder into IndexedDB in one transaction and returns
   // when it has completed: 0, or 1 when the browser refused it for want of room, 2 otherwise.
   // While the page is being left the transaction is only started.
-  korvell_persist: function (namesText) {
+  web_store_files: function (namesText) {
     var page = Module.korvellPage;
     var names = UTF8ToString(namesText).split('\n').filter(function (n) { return n !== ''; });
     return Asyncify.handleSleep(function (wakeUp) {
@@ -85,24 +85,24 @@ mergeInto(LibraryManager.library, {
   },
 
   // The clock's start from the page's address (?clock=SECONDS), or -1 for the real time of day.
-  korvell_clock_start: function () {
+  web_clock_start: function () {
     return Module.korvellPage.clockStart;
   },
-  korvell_square_pixels: function () {
+  web_square_pixels: function () {
     return Module.korvellPage.squarePixels ? 1 : 0;
   },
 
-  korvell_leaving: function () {
+  web_page_leaving: function () {
     return Module.korvellPage.leaving ? 1 : 0;
   },
 
   // The program has ended: 0 by its own way out (the page offers to start again), 1 after a
   // failure, whose message is on the page already.
-  korvell_ended: function (status) {
+  web_program_ended: function (status) {
     if (status === 0) Module.korvellPage.showEnded();
   },
 
-  korvell_report_failure: function (message) {
+  web_show_failure: function (message) {
     Module.korvellPage.showFailure(UTF8ToString(message));
   },
 });

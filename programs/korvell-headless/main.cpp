@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
 #include "programs/game_run.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   std::vector<programs::Option> options = programs::RunOptionTable(run, false);
   options.push_back({"--script", "file", programs::StoreIn(scriptFile)});
   options.push_back({"--clock", "seconds",
-                     [&](const std::string& v) { return platform::ParseSeconds(v, clock); },
+                     [&](const std::string& v) { return platform::replay::ParseSeconds(v, clock); },
                      "--clock takes seconds since midnight, such as 43200.5"});
   options.push_back({"--notes", "file", programs::StoreIn(notes.name)});
   options.push_back({"--wav", "file", programs::StoreIn(wav.name)});

@@ -11,7 +11,6 @@
 
 int main() {
   korvell::HandIdentityToPlatform();
-  platform::web::StartWeb();
   platform::web::WebBackend backend;
   platform::UseBackend(backend);
   platform::SetGameFolder("/game");

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "asset_makers/icon_maker.h"
 #include "game/korvell.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/desktop/desktop_replay.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
@@ -152,9 +154,9 @@ int main(int argc, char** argv) {
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
   std::string why;
-  const auto shape =
-      square ? platform::desktop::PixelShape::Square : platform::desktop::PixelShape::Tall;
-  if (!platform::desktop::StartDesktop(shape, why)) {
+  const auto shape = square ? platform::PixelShape::Square : platform::PixelShape::Tall;
+  platform::desktop::DesktopSession desktop;
+  if (!desktop.Start(shape, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
     std::error_code ignored;
     if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
@@ -165,7 +167,6 @@ int main(int argc, char** argv) {
       asset_makers::PrepareGameFolder(dir);
     } catch (const std::runtime_error& e) {
       ReportFailure(e.what());
-      platform::desktop::StopDesktop();
       return programs::kFailure;
     }
     folderForMessages = dir;
@@ -177,24 +178,19 @@ int main(int argc, char** argv) {
   if (!run.replay.empty()) {
     if (!copy.Make(dir, why)) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
-      platform::desktop::StopDesktop();
       return programs::kFailure;
     }
     programs::SayReplayFolderDifferences(usage.program, recording, copy.Path(), folderForMessages);
     dir = copy.Path();
   }
-  platform::desktop::DesktopBackend backend =
-      run.replay.empty() ? platform::desktop::DesktopBackend()
-                         : platform::desktop::DesktopBackend(std::move(recording));
-  backend.KeepScreenDigests(run.screens.file != nullptr);
-  platform::UseBackend(backend);
+  const auto backend =
+      run.replay.empty() ? std::make_unique<platform::desktop::DesktopBackend>()
+                         : std::make_unique<platform::desktop::DesktopReplay>(std::move(recording));
+  backend->KeepScreenDigests(run.screens.file != nullptr);
+  platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
-  if (!programs::StartRunRecording(usage.program, run)) {
-    platform::desktop::StopDesktop();
-    return programs::kFailure;
-  }
+  if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
-  status = programs::EndRun(usage.program, run, backend.ScreenDigests(), status);
-  platform::desktop::StopDesktop();
+  status = programs::EndRun(usage.program, run, backend->ScreenDigests(), status);
   return status;
 }

@@ -15,7 +15,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "platform/program.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "platform/starting_palette.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/platform_errors.h"
@@ -133,9 +133,9 @@ struct Outcome {
 // The colour changer as the main loop enters it (screen cleared, pointer hidden), on the script.
 Outcome RunColourChanger(const fs::path& dir, const std::string& script,
                          std::function<void(int poll)> beforePoll) {
-  std::vector<platform::ScriptCommand> commands;
-  platform::ScriptError error{};
-  if (!platform::ParseScript(script, commands, error)) {
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  if (!platform::replay::ParseScript(script, commands, error)) {
     ADD_FAILURE() << "script line " << error.line << ": " << error.message;
     return {-1, {}};
   }

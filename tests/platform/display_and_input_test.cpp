@@ -1,10 +1,14 @@
 // The display's drawing rules and the pointer and keyboard services.
 #include <gtest/gtest.h>
 
+#include "platform/clock_random.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/input_event.h"
+#include "platform/poll_observer.h"
+#include "platform/program.h"
 #include "platform/starting_palette.h"
 #include "tests/support/platform_errors.h"
 
@@ -115,9 +119,9 @@ class Input : public ::testing::Test {
     platform::UseBackend(backend_);
   }
   // Key reads in a row are polls too: give them a script that lasts.
-  static std::vector<platform::ScriptCommand> LongPass() {
-    platform::ScriptCommand pass{};
-    pass.kind = platform::ScriptCommand::Kind::Pass;
+  static std::vector<platform::replay::ScriptCommand> LongPass() {
+    platform::replay::ScriptCommand pass{};
+    pass.kind = platform::replay::ScriptCommand::Kind::Pass;
     pass.passes = 1000;
     return {pass};
   }
@@ -181,6 +185,86 @@ TEST_F(Input, ReadKeyNeverWaitsAndKeepsExtendedKeysWhole) {
   int read = 0;
   while (!platform::ReadKey().empty()) ++read;
   EXPECT_EQ(read, 15);
+}
+
+// Input from any source waits for the next poll, and reaches the program there in the order it
+// came: what arrives during a tune or an animation counts at the poll after it.
+TEST_F(Input, EventsReachTheProgramAtTheNextPollInOrder) {
+  using Kind = platform::InputEvent::Kind;
+  using platform::Button;
+  platform::PointerRange(0, 0, 639, 199);
+  platform::PostInputEvent(platform::MoveEvent(700, -3));
+  platform::PostInputEvent(platform::ButtonEvent(Kind::Down, Button::Right));
+  platform::InputEvent click = platform::ButtonEvent(Kind::Click, Button::Left);
+  click.hasPlace = true;
+  click.x = 40;
+  click.y = 50;
+  platform::PostInputEvent(click);
+  platform::PostInputEvent(platform::KeyEvent("a"));
+  EXPECT_TRUE(platform::InputWaiting());
+  EXPECT_EQ(platform::input::pointer.x, 320);  // nothing has reached the program yet
+  EXPECT_EQ(platform::PointerButtons().right, 0);
+
+  const platform::PointerPoint at = platform::PointerPosition();  // a poll
+  EXPECT_FALSE(platform::InputWaiting());
+  EXPECT_EQ(at.x, 40);  // the move was kept to the range, then the click moved it
+  EXPECT_EQ(at.y, 50);
+  const platform::PressCounts presses = platform::PointerPresses();
+  EXPECT_EQ(presses.left, 1);
+  EXPECT_EQ(presses.right, 1);
+  EXPECT_EQ(platform::PointerButtons().left, 0);  // a click is let go again
+  EXPECT_EQ(platform::PointerButtons().right, -1);
+  EXPECT_EQ(platform::ReadKey(), "a");
+
+  platform::PostInputEvent(platform::MoveEvent(-9, 900));
+  platform::PostInputEvent(platform::ButtonEvent(Kind::Up, Button::Right));
+  platform::PointerPosition();
+  EXPECT_EQ(platform::input::pointer.x, 0);
+  EXPECT_EQ(platform::input::pointer.y, 199);
+  EXPECT_EQ(platform::PointerButtons().right, 0);
+}
+
+// A close runs the close action once the poll has delivered the input that came before it.
+TEST_F(Input, ACloseRunsAfterTheInputBeforeIt) {
+  platform::PointerRange(0, 0, 639, 199);
+  int pointerXWhenClosed = -1;
+  platform::SetCloseAction([&] { pointerXWhenClosed = platform::input::pointer.x; });
+  platform::PostInputEvent(platform::MoveEvent(100, 100));
+  platform::PostInputEvent(platform::CloseEvent());
+  EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
+  platform::SetCloseAction(nullptr);
+  EXPECT_EQ(pointerXWhenClosed, 100);
+}
+
+// The observer sees each poll before the backend takes in its input and after the input has
+// reached the program, and every clock read with the value it gave.
+TEST_F(Input, AnObserverSeesEachPollAroundItsInputAndEveryClockRead) {
+  struct Notes final : platform::PollObserver {
+    void PollStarting() override { seen += "start " + Place() + "; "; }
+    void PollDone(bool close) override { seen += (close ? "close " : "done ") + Place() + "; "; }
+    void ClockRead(int64_t centiseconds) override {
+      seen += "clock " + std::to_string(centiseconds) + "; ";
+    }
+    static std::string Place() {
+      return std::to_string(platform::input::pointer.x) + "," +
+             std::to_string(platform::input::pointer.y);
+    }
+    std::string seen;
+  } notes;
+  platform::PointerRange(0, 0, 639, 199);
+  platform::WatchPolls(&notes);
+  platform::PostInputEvent(platform::MoveEvent(10, 20));
+  platform::PointerPosition();
+  const int32_t reads[] = {4321};
+  platform::GiveClockReads(reads);
+  platform::Clock();
+  platform::SetCloseAction([] {});
+  platform::PostInputEvent(platform::CloseEvent());
+  EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
+  platform::SetCloseAction(nullptr);
+  platform::WatchPolls(nullptr);
+  platform::PointerPosition();  // no longer watched
+  EXPECT_EQ(notes.seen, "start 320,100; done 10,20; clock 4321; start 10,20; close 10,20; ");
 }
 
 }  // namespace

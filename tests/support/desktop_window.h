@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
-#include "platform/desktop/view_transform.h"
+#include "platform/view_transform.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
@@ -36,12 +36,12 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using platform::desktop::PictureRect;
-using platform::desktop::PixelShape;
-using platform::desktop::Point;
-using platform::desktop::PointerUnitsAt;
-using platform::desktop::Rect;
-using platform::desktop::Size;
+using platform::PictureRect;
+using platform::PixelShape;
+using platform::Point;
+using platform::PointerUnitsAt;
+using platform::Rect;
+using platform::Size;
 
 inline constexpr const char* kTitle = "The Korvell Lottery";
 inline constexpr int kDesktopWidth = 1280, kDesktopHeight = 1024;
@@ -456,7 +456,7 @@ class DesktopWindow : public testing::Test {
     XWindowAttributes a{};
     XGetWindowAttributes(x_, window_, &a);
     const Rect r = PictureRect(Size{a.width, a.height}, shape);
-    const Point p = platform::desktop::PixelOfPointerUnits(r, ux, uy);
+    const Point p = platform::PixelOfPointerUnits(r, ux, uy);
     Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", std::to_string(p.x),
              std::to_string(p.y)});
   }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/desktop/key_translation.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
 namespace {
 
@@ -96,13 +96,13 @@ TEST(DesktopKeys, EveryKeyTheWindowGivesHasAWordInTheScript) {
   std::string printable;
   for (char c = ' '; c < 0x7F; ++c) printable += c;
   for (const std::string& key : TypedKeys(printable)) {
-    EXPECT_NE(platform::KeyWord(key), "") << key;
+    EXPECT_NE(platform::replay::KeyWord(key), "") << key;
   }
   for (SDL_Keycode k = 0; k < 512; ++k) {
     for (const SDL_Keycode key : {k, static_cast<SDL_Keycode>(k | SDLK_SCANCODE_MASK)}) {
       const std::string bytes = KeyPressBytes(key, 0);
       if (!bytes.empty()) {
-        EXPECT_NE(platform::KeyWord(bytes), "") << "key " << key;
+        EXPECT_NE(platform::replay::KeyWord(bytes), "") << "key " << key;
       }
     }
   }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
@@ -352,7 +352,7 @@ TEST_F(WindowReplay, PassesOverStillPollsAtTheWindowsPaceWithoutSpinning) {
   const std::string recording = scratch_ / "still.txt";
   {
     std::ofstream out(recording);
-    for (int i = 0; i < 1000; ++i) out << "pass " << platform::kMostPasses << "\n";
+    for (int i = 0; i < 1000; ++i) out << "pass " << platform::replay::kMostPasses << "\n";
     out << "click left 548 10\n";
   }
   ASSERT_NO_FATAL_FAILURE(StartReplay(recording));

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
@@ -257,7 +257,7 @@ using Passes = Around;
 // Headless, still polls take no time on the clock, so the recorder's pass counts would grow
 // without end: it splits them at the most a line may ask, and the recording replays.
 TEST_F(Passes, ARecordingNeverAsksMoreOfALineThanAScriptMay) {
-  const int most = platform::kMostPasses;
+  const int most = platform::replay::kMostPasses;
   Write(Start() / "session.txt", std::string(kBetThen) + "pass " + std::to_string(most) +
                                      "\npass " + std::to_string(most) + "\npass " +
                                      std::to_string(most / 2) + "\n" + testing_support::kClickExit);
@@ -273,8 +273,9 @@ TEST_F(Passes, ARecordingNeverAsksMoreOfALineThanAScriptMay) {
     total += n;
   }
   EXPECT_GE(total, 2L * most + most / 2);
-  platform::ScriptError error{};
-  EXPECT_TRUE(platform::CheckScript(recording, error, true)) << error.line << ": " << error.message;
+  platform::replay::ScriptError error{};
+  EXPECT_TRUE(platform::replay::CheckScript(recording, error, true))
+      << error.line << ": " << error.message;
   const auto replayed = RunCommand({KORVELL_HEADLESS_PATH, "--dir",
                                     (root_.Path() / "copy").string(), "--script", "recording.txt"},
                                    Start());

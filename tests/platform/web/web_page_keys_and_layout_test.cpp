@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::desktop::PixelShape;
+using platform::PixelShape;
 using platform::web::KeyBytes;
 using platform::web::KeyModifiers;
 

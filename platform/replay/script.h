@@ -12,7 +12,7 @@
 
 #include "platform/input.h"
 
-namespace platform {
+namespace platform::replay {
 
 // The most polls one "pass" may pass over. A recording writes its still polls at least once a
 // second, and in a window a second holds at most a poll a refresh (a still screen sleeps 0.1 s a
@@ -91,4 +91,4 @@ std::string SecondsText(int64_t centiseconds);
 // empty for bytes no key command gives.
 std::string KeyWord(std::string_view bytes);
 
-}  // namespace platform
+}  // namespace platform::replay

@@ -1,10 +1,10 @@
-#include "platform/desktop/view_transform.h"
+#include "platform/view_transform.h"
 
 #include <algorithm>
 
 #include "platform/display.h"
 
-namespace platform::desktop {
+namespace platform {
 
 namespace {
 
@@ -76,4 +76,4 @@ Point PixelOfPointerUnits(const Rect& picture, int ux, int uy) {
                PixelOfUnits(uy, picture.y, picture.height, kUnitsDown)};
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,7 +1,7 @@
 // A recorded session replays to the same game: the same screen at every poll, the same notes
 // and the same bytes in every file of the game folder, through every screen and way out; a
 // recording cut short is a whole script up to its last written poll.
-#include "platform/recording.h"
+#include "platform/replay/recording.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
@@ -147,8 +147,8 @@ TEST_F(Recording, ARecordingCutShortByAFullDiskIsAWholeScriptUpToItsLastPoll) {
   const std::string cut = ReadFileText(recordFile);
   ASSERT_LE(cut.size(), 40u * 1024);
   ASSERT_GT(cut.size(), 39u * 1024);
-  platform::ScriptError error{};
-  ASSERT_TRUE(platform::CheckScript(cut, error, true))
+  platform::replay::ScriptError error{};
+  ASSERT_TRUE(platform::replay::CheckScript(cut, error, true))
       << "line " << error.line << ": " << error.message;
 
   const auto replayed = Run(replayed_.Path(), cut, "replayed");
@@ -174,8 +174,8 @@ TEST(RecordingHeader, NamesNoFileOfAWriteInProgress) {
   platform::UseBackend(backend);
   platform::SetGameFolder(folder.Path().string());
   std::string why;
-  ASSERT_TRUE(platform::StartRecording(scratch / "recording.txt", why)) << why;
-  platform::StopRecording();
+  ASSERT_TRUE(platform::replay::StartRecording(scratch / "recording.txt", why)) << why;
+  platform::replay::StopRecording();
   platform::SetGameFolder(".");
   const std::string header = ReadFileText(scratch / "recording.txt");
   EXPECT_NE(header.find("\ndigest jackpot.odf "), std::string::npos) << header;

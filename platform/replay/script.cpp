@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-namespace platform {
+namespace platform::replay {
 
 namespace {
 
@@ -365,4 +365,4 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, Sc
   }
 }
 
-}  // namespace platform
+}  // namespace platform::replay

@@ -5,7 +5,7 @@
 // Every function works in one space of pixels (window or renderer output), whichever it is given.
 #pragma once
 
-namespace platform::desktop {
+namespace platform {
 
 // Tall: each screen line 1.2 times as tall as a pixel is wide, the 4:3 displays this mode was
 // made for. Square: square pixels, an 8:5 picture.
@@ -46,4 +46,4 @@ Point PointerUnitsAt(const Rect& picture, int px, int py);
 // at those units is drawn.
 Point PixelOfPointerUnits(const Rect& picture, int ux, int uy);
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,6 +1,6 @@
 // A script run at the program's polls: at a poll, the lines up to the next "pass" take effect,
 // then the poll goes on and the program acts on them. The headless backend and a replay in the
-// window run scripts alike.
+// window run scripts alike: the script is one more source of input events.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
-namespace platform {
+namespace platform::replay {
 
 class ScriptRunner {
  public:
@@ -37,8 +37,9 @@ class ScriptRunner {
   int skipPolls_ = 0;
 };
 
-// Gives a command that is input (move, click, down, up, key, reads, close) to the platform as a
-// backend does; false for every other command, which the backend runs itself.
-bool DeliverInputCommand(const ScriptCommand& c);
+// Posts a command that is input (move, click, down, up, key, close) as an input event, and gives
+// a reads command's values to the clock; false for every other command, which the backend runs
+// itself.
+bool PostScriptInput(const ScriptCommand& c);
 
-}  // namespace platform
+}  // namespace platform::replay

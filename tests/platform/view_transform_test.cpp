@@ -1,20 +1,20 @@
 // The picture's place in the window and the pointer units of each window pixel.
+#include "platform/view_transform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/desktop/view_transform.h"
-
 namespace {
 
-using platform::desktop::PictureRect;
-using platform::desktop::PixelOfPointerUnits;
-using platform::desktop::PixelShape;
-using platform::desktop::PointerUnitsAt;
-using platform::desktop::Rect;
-using platform::desktop::Size;
+using platform::PictureRect;
+using platform::PixelOfPointerUnits;
+using platform::PixelShape;
+using platform::PointerUnitsAt;
+using platform::Rect;
+using platform::Size;
 
 struct WindowCase {
   Size window;
@@ -120,7 +120,7 @@ TEST_P(WindowSizes, PixelOfPointerUnitsIsTheFirstPixelOfThoseUnits) {
 INSTANTIATE_TEST_SUITE_P(BothShapes, WindowSizes, testing::ValuesIn(kWindows));
 
 TEST(StartingWindowSize, LargestWholeMultipleThatFitsTheDesktop) {
-  using platform::desktop::StartingWindowSize;
+  using platform::StartingWindowSize;
   struct Case {
     Size desktop;
     PixelShape shape;
@@ -144,7 +144,7 @@ TEST(PictureRect, AWindowOfNoSizeHasNoPictureAndMapsToTheOrigin) {
   for (const Size area : {Size{0, 0}, Size{0, 480}, Size{640, 0}}) {
     const Rect r = PictureRect(area, PixelShape::Tall);
     EXPECT_EQ(r.width * r.height, 0);
-    EXPECT_EQ(PointerUnitsAt(r, 100, 100), (platform::desktop::Point{0, 0}));
+    EXPECT_EQ(PointerUnitsAt(r, 100, 100), (platform::Point{0, 0}));
   }
 }
 

@@ -1,10 +1,10 @@
-#include "platform/script_runner.h"
+#include "platform/replay/script_runner.h"
 
 #include "platform/clock_random.h"
 #include "platform/error.h"
-#include "platform/input.h"
+#include "platform/input_event.h"
 
-namespace platform {
+namespace platform::replay {
 
 bool ScriptRunner::LookAhead() {
   if (ahead_) return true;
@@ -36,35 +36,38 @@ ScriptRunner::Turn ScriptRunner::AtPoll(std::vector<ScriptCommand>& commands) {
   return Turn::Commands;
 }
 
-bool DeliverInputCommand(const ScriptCommand& c) {
+bool PostScriptInput(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
+  InputEvent e;
   switch (c.kind) {
     case Kind::Move:
-      PointerMovedTo(c.x, c.y);
-      return true;
+      e = MoveEvent(c.x, c.y);
+      break;
     case Kind::Click:
-      if (c.hasPosition) PointerMovedTo(c.x, c.y);
-      PointerClicked(c.button);
-      return true;
     case Kind::Down:
-      if (c.hasPosition) PointerMovedTo(c.x, c.y);
-      PointerButtonDown(c.button);
-      return true;
+      e = ButtonEvent(c.kind == Kind::Click ? InputEvent::Kind::Click : InputEvent::Kind::Down,
+                      c.button);
+      e.hasPlace = c.hasPosition;
+      e.x = c.x;
+      e.y = c.y;
+      break;
     case Kind::Up:
-      PointerButtonUp(c.button);
-      return true;
+      e = ButtonEvent(InputEvent::Kind::Up, c.button);
+      break;
     case Kind::Key:
-      KeyTyped(c.key);
-      return true;
+      e = KeyEvent(c.key);
+      break;
+    case Kind::Close:
+      e = CloseEvent();
+      break;
     case Kind::ClockReads:
       GiveClockReads(c.reads);
-      return true;
-    case Kind::Close:
-      CloseRequested();
       return true;
     default:
       return false;
   }
+  PostInputEvent(std::move(e));
+  return true;
 }
 
-}  // namespace platform
+}  // namespace platform::replay

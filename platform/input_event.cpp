@@ -1,0 +1,84 @@
+#include "platform/input_event.h"
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+std::vector<InputEvent> waiting;
+
+void Deliver(const InputEvent& e) {
+  using Kind = InputEvent::Kind;
+  switch (e.kind) {
+    case Kind::Move:
+      PointerMovedTo(e.x, e.y);
+      return;
+    case Kind::Down:
+      if (e.hasPlace) PointerMovedTo(e.x, e.y);
+      PointerButtonDown(e.button);
+      return;
+    case Kind::Up:
+      PointerButtonUp(e.button);
+      return;
+    case Kind::Click:
+      if (e.hasPlace) PointerMovedTo(e.x, e.y);
+      PointerClicked(e.button);
+      return;
+    case Kind::Key:
+      KeyTyped(e.key);
+      return;
+    case Kind::Close:
+      CloseRequested();
+      return;
+  }
+}
+}  // namespace
+
+InputEvent MoveEvent(int x, int y) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Move;
+  e.hasPlace = true;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+InputEvent ButtonEvent(InputEvent::Kind kind, Button button) {
+  InputEvent e;
+  e.kind = kind;
+  e.button = button;
+  return e;
+}
+
+InputEvent KeyEvent(std::string bytes) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = std::move(bytes);
+  return e;
+}
+
+InputEvent CloseEvent() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Close;
+  return e;
+}
+
+void PostInputEvent(InputEvent event) {
+  waiting.push_back(std::move(event));
+}
+
+bool InputWaiting() {
+  return !waiting.empty();
+}
+
+void DeliverInputEvents() {
+  for (const InputEvent& e : waiting) Deliver(e);
+  waiting.clear();
+}
+
+void DropInputEvents() {
+  waiting.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/replay/folder_digests.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/replay/script.h"
+
+namespace platform::replay {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The plain files of the folder (not symlinks), by name, except the recording itself and the
+// files of writes in progress or cut short, which are no part of the game.
+std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::error_code e;
+    if (IsUnfinishedFileName(entry.path().filename().string()) ||
+        !fs::is_regular_file(entry.symlink_status(e))) {
+      continue;
+    }
+    if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
+    files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A file's size and CRC-32, as a digest line gives them.
+struct FileDigest {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+
+enum class Opened { Plain, Missing, NotPlain, Unreadable };
+
+// Opens a plain file for reading: not through a symlink, and only a regular file (a FIFO would
+// hold the opening, a device would never end).
+Opened OpenPlainFile(const fs::path& file, int& fd) {
+  fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT  ? Opened::Missing
+           : errno == ELOOP ? Opened::NotPlain
+                            : Opened::Unreadable;
+  }
+  struct stat s {};
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return Opened::NotPlain;
+  }
+  return Opened::Plain;
+}
+
+// The digest of an open file, read in pieces: a file of any size takes little memory. False when
+// reading fails (errno tells why).
+bool DigestOfFile(int fd, FileDigest& digest) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uint64_t size = 0;
+  std::vector<Bytef> piece(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    crc = crc32(crc, piece.data(), static_cast<uInt>(n));
+    size += static_cast<uint64_t>(n);
+  }
+  digest = FileDigest{size, static_cast<uint32_t>(crc)};
+  return true;
+}
+
+// A name a script line can hold as one word.
+bool PlainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(),
+                                      [](char c) { return c > ' ' && c < 0x7F && c != '#'; });
+}
+
+}  // namespace
+
+std::string FolderDigestLines(const std::string& folder, const fs::path& except) {
+  std::string text;
+  for (const fs::path& file : FolderFiles(folder, except)) {
+    const std::string name = file.filename().string();
+    int fd = -1;
+    if (!PlainName(name) || OpenPlainFile(file, fd) != Opened::Plain) continue;
+    FileDigest d;
+    const bool read = DigestOfFile(fd, d);
+    ::close(fd);
+    if (!read) continue;
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", d.crc);
+    text += "digest " + name + " " + std::to_string(d.size) + " " + crc + "\n";
+  }
+  return text;
+}
+
+std::vector<std::string> FolderDifferences(std::string_view script, const std::string& folder) {
+  std::vector<std::string> differences;
+  ScriptPlace place;
+  std::optional<ScriptCommand> command;
+  ScriptError error{};
+  while (NextScriptCommand(script, place, command, error) && command) {
+    const ScriptCommand& c = *command;
+    if (c.kind != ScriptCommand::Kind::Digest) continue;
+    // The name is a bare one (checked with the script): the file is in the folder.
+    int fd = -1;
+    switch (OpenPlainFile(fs::path(folder) / c.file, fd)) {
+      case Opened::Missing:
+        differences.push_back(c.file + " is missing");
+        continue;
+      case Opened::NotPlain:
+        differences.push_back(c.file + " is not a plain file");
+        continue;
+      case Opened::Unreadable:
+        differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+        continue;
+      case Opened::Plain:
+        break;
+    }
+    struct stat s {};
+    FileDigest d;
+    if (::fstat(fd, &s) == 0 && static_cast<uint64_t>(s.st_size) != c.size) {
+      differences.push_back(c.file + " differs");  // no need to read it
+    } else if (!DigestOfFile(fd, d)) {
+      differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+    } else if (d.size != c.size || d.crc != c.crc) {
+      differences.push_back(c.file + " differs");
+    }
+    ::close(fd);
+  }
+  return differences;
+}
+
+}  // namespace platform::replay

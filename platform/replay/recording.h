@@ -1,0 +1,23 @@
+// A recording of the session as a script: every input the program reads, at the poll it reads
+// it, and the value of every clock read, so that the script replays the very same game.
+//
+// Each poll's lines are written in one piece once the poll is over (its clock reads follow the
+// poll), so a recording cut short is a whole script up to its last written poll. Polls where
+// nothing arrived are counted into one "pass N", of at most kMostPasses. The recording watches
+// the core's polls and clock reads (poll_observer.h) while it runs.
+#pragma once
+
+#include <string>
+
+namespace platform::replay {
+
+// Starts a recording into the file, made afresh: a header with the digest of every plain file of
+// the game folder, and the clock. False, with the reason, when the file cannot be made or written.
+bool StartRecording(const std::string& path, std::string& why);
+// Writes what is held back and closes the file.
+void StopRecording();
+// Why the recording stopped before the program did (the disk full, say), or empty. What it
+// wrote is whole up to its last written poll.
+const std::string& RecordingFailure();
+
+}  // namespace platform::replay

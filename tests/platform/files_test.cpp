@@ -1,0 +1,196 @@
+// Files of the game folder, record files with sharing modes, the failures, and starting programs.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/program.h"
+#include "tests/support/platform_errors.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::ErrorNumberOf;
+
+namespace fs = std::filesystem;
+using platform::Access;
+using testing_support::TempFolder;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetGameFolder(folder_.Path().string()); }
+  void TearDown() override { platform::SetGameFolder("."); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  TempFolder folder_;
+};
+
+TEST_F(Files, NamesAreMatchedWithoutRegardToLetterCase) {
+  Write("DOWNup.but", "x");
+  Write("Fonts.FON", "f");
+  EXPECT_EQ(platform::ReadWholeFile("downup.BUT"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(platform::ReadWholeFile("DOWNUP.but"), std::vector<uint8_t>{'x'});
+  EXPECT_EQ(platform::FirstFileMatching("*.fon"), "Fonts.FON");
+  EXPECT_EQ(platform::FirstFileMatching("*.xyz"), std::nullopt);
+  EXPECT_EQ(ErrorNumberOf([] { platform::ReadWholeFile("missing.but"); }), platform::kFileNotFound);
+}
+
+TEST_F(Files, AnExactMatchIsPreferredAndNewFilesAreSeen) {
+  Write("a.but", "lower");
+  Write("A.BUT", "upper");
+  EXPECT_EQ(platform::ReadWholeFile("A.BUT").size(), 5u);
+  EXPECT_EQ(platform::ReadWholeFile("a.but")[0], 'l');
+  Write("late.but", "z");  // the folder changed since the last listing
+  EXPECT_EQ(platform::ReadWholeFile("LATE.but"), std::vector<uint8_t>{'z'});
+}
+
+TEST_F(Files, NamesThatLeaveTheFolderAreBadFileNames) {
+  Write("x", "1");
+  for (const char* bad : {"../x", "/etc/passwd", "sub/x", "..\\x", "..", "."}) {
+    EXPECT_EQ(ErrorNumberOf([&] { platform::ReadWholeFile(bad); }), platform::kBadFileName) << bad;
+    EXPECT_EQ(ErrorNumberOf([&] { platform::OpenRecordFile(1, bad, Access::Read); }),
+              platform::kBadFileName)
+        << bad;
+  }
+}
+
+TEST_F(Files, RecordsReadAndWriteOnlyTheValueBytes) {
+  std::string file(3 * 128, '\x55');
+  Write("state.odf", file);
+  platform::OpenRecordFile(1, "STATE.ODF", Access::Write);
+  const std::array<uint8_t, 4> value = {1, 2, 3, 4};
+  platform::PutRecord(1, 2, value);
+  platform::CloseFile(1);
+  const auto bytes = testing_support::ReadFileBytes(folder_.Path() / "state.odf");
+  ASSERT_EQ(bytes.size(), 3u * 128u);
+  EXPECT_EQ(bytes[127], 0x55);
+  EXPECT_EQ(bytes[128], 1);
+  EXPECT_EQ(bytes[131], 4);
+  EXPECT_EQ(bytes[132], 0x55);
+
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  std::array<uint8_t, 4> back{};
+  platform::GetRecord(1, 2, back);
+  EXPECT_EQ(back, value);
+  std::array<uint8_t, 8> past{};
+  EXPECT_EQ(ErrorNumberOf([&] { platform::GetRecord(1, 4, past); }), platform::kInputPastEnd);
+  platform::CloseFile(1);
+}
+
+TEST_F(Files, OpeningsNeverCreateAFile) {
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "none.odf", Access::Read); }),
+            platform::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "none.odf", Access::Write); }),
+            platform::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "none.odf"));
+}
+
+TEST_F(Files, AReaderAndAWriterDenyEachOther) {
+  Write("state.odf", std::string(128, '\0'));
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  platform::OpenRecordFile(2, "state.odf", Access::Read);  // readers share
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(3, "state.odf", Access::Write); }),
+            platform::kPermissionDenied);
+  platform::CloseFile(1);
+  platform::CloseFile(2);
+  platform::OpenRecordFile(3, "state.odf", Access::Write);
+  EXPECT_EQ(ErrorNumberOf([] { platform::OpenRecordFile(1, "state.odf", Access::Read); }),
+            platform::kPermissionDenied);
+  platform::CloseAllFiles();
+  platform::OpenRecordFile(1, "state.odf", Access::Read);
+  platform::CloseAllFiles();
+}
+
+TEST_F(Files, AWriteProtectedFileIsRefusedWithItsName) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to any file";
+  Write("state.odf", std::string(128, '\0'));
+  ::chmod((folder_ / "state.odf").c_str(), 0444);
+  try {
+    platform::OpenRecordFile(1, "state.odf", Access::Write);
+    FAIL();
+  } catch (const platform::PlatformError& e) {
+    EXPECT_EQ(e.Number(), platform::kPermissionDenied);
+    EXPECT_STREQ(e.what(), "Permission denied: state.odf");
+  }
+}
+
+// Only regular files are opened: a FIFO would hold the opening forever, a device or a folder
+// gives no file's bytes.
+TEST_F(Files, WhatIsNotARegularFileIsRefusedWithItsName) {
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.odf").c_str(), 0644), 0);
+  fs::create_directory(folder_.Path() / "folder.odf");
+  fs::create_symlink("/dev/null", folder_.Path() / "device.odf");
+  for (const char* name : {"fifo.odf", "folder.odf", "device.odf"}) {
+    SCOPED_TRACE(name);
+    for (const auto& open : std::vector<std::function<void()>>{
+             [&] { platform::ReadWholeFile(name); },
+             [&] { platform::OpenRecordFile(1, name, Access::Read); },
+             [&] { platform::OpenRecordFile(1, name, Access::Write); }}) {
+      try {
+        open();
+        platform::CloseAllFiles();
+        ADD_FAILURE() << "opened";
+      } catch (const platform::PlatformError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Bad file mode: ") + name);
+      }
+    }
+  }
+}
+
+TEST_F(Files, AMissingGameFolderIsPathNotFoundWithItsName) {
+  const std::string missing = folder_ / "gone";
+  platform::SetGameFolder(missing);
+  for (const auto& use : std::vector<std::function<void()>>{
+           [] { platform::ReadWholeFile("jackpot.odf"); },
+           [] { platform::OpenRecordFile(1, "jackpot.odf", Access::Read); },
+           [] { platform::FirstFileMatching("*.fon"); }}) {
+    try {
+      use();
+      ADD_FAILURE() << "went on";
+    } catch (const platform::PlatformError& e) {
+      EXPECT_EQ(std::string(e.what()), "Path not found: " + missing);
+    }
+  }
+}
+
+// A file written whole goes first to a fresh file beside it; what a kill leaves of one is told by
+// its name, which no other name is taken for.
+TEST(FileBesideAWrite, IsToldByItsNameAlone) {
+  TempFolder folder;
+  for (const std::string& target : {folder / "jackpot.odf", std::string("korvell.fon")}) {
+    std::string name = platform::UnfinishedFileTemplate(target);
+    if (target.find('/') == std::string::npos) name = folder / name;
+    const int fd = ::mkstemp(name.data());
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+    EXPECT_EQ(fs::path(name).parent_path(), folder.Path());
+    EXPECT_TRUE(platform::IsUnfinishedFileName(fs::path(name).filename().string())) << name;
+  }
+  for (const char* name : {"jackpot.odf", "jackpot.odf.Ab12cd", ".jackpot.odf.Ab12c",
+                           ".jackpot.odf.Ab12cde", ".jackpot.odf.Ab_2cd", ".jackpot.odf-Ab12cd",
+                           "..Ab12cd", ".Ab12cd", ".jackpot.odf.Ab12cd.png", ""}) {
+    EXPECT_FALSE(platform::IsUnfinishedFileName(name)) << name;
+  }
+}
+
+TEST(Programs, OnlyTheGameItselfCanBeStarted) {
+  platform::ProgramIdentity game;
+  game.programFile = "KORVELL.exe";
+  platform::SetProgramIdentity(game);
+  EXPECT_THROW(platform::RunProgram("KORVELL.exe"), platform::ProgramRestarted);
+  EXPECT_THROW(platform::RunProgram("korvell.EXE"), platform::ProgramRestarted);
+  EXPECT_EQ(ErrorNumberOf([] { platform::RunProgram("other.exe"); }), platform::kFileNotFound);
+  EXPECT_THROW(platform::EndProgram(), platform::ProgramEnded);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The input script: its commands, the lines it refuses and why, and the words of every key.
+#include "platform/replay/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct BadScript {
+  std::string_view text;
+  int line;
+};
+
+TEST(Script, BadLinesAreReportedWithTheirNumbers) {
+  using namespace std::string_view_literals;
+  const BadScript cases[] = {
+      {"jump 1 2", 1},
+      {"# fine\nmove 1", 2},
+      {"click middle", 1},
+      {"click left 5", 1},
+      {"down left x y", 1},
+      {"up", 1},
+      {"key", 1},
+      {"key ab", 1},
+      {"key f11", 1},
+      {"pass 0", 1},
+      {"pass two", 1},
+      {"wait -1", 1},
+      {"wait 1.234", 1},
+      {"clock noon", 1},
+      {"screenshot", 1},
+      {"pass\n\nscreenshot a b", 3},
+      {"reads", 1},
+      {"reads 1 1.234", 1},
+      {"reads 86400", 1},
+      {"close now", 1},
+      {"digest a 1", 1},
+      {"digest a x 1f", 1},
+      {"digest a 1 123456789", 1},
+      // Only a file below the folder the run started in, and only a file of the game folder.
+      {"screenshot /tmp/shot.png", 1},
+      {"screenshot ../shot.png", 1},
+      {"screenshot shots/../../shot.png", 1},
+      {"screenshot shots//shot.png", 1},
+      {"screenshot shots/", 1},
+      {"screenshot shots/.", 1},
+      {"pass\ndigest /etc/passwd 1 0", 2},
+      {"digest ../jackpot.odf 1 0", 1},
+      {"digest sub/jackpot.odf 1 0", 1},
+      {"digest .. 1 0", 1},
+      {"digest . 1 0", 1},
+      {"pass 10001", 1},
+      // A NUL would cut a name short; it is refused on any line, a comment too.
+      {"pass\nscreenshot a\0b.png"sv, 2},
+      {"pass # \0"sv, 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<platform::replay::ScriptCommand> commands;
+    platform::replay::ScriptError error{};
+    EXPECT_FALSE(platform::replay::ParseScript(c.text, commands, error)) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+  }
+}
+
+// What a line says when it is refused: the numbers too large for their field say so, with the
+// limit where there is one.
+TEST(Script, RefusedLinesSayWhy) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"pass 4000000000", "pass: 4000000000 is too large (at most 10000)"},
+      {"pass 10001", "pass: 10001 is too large (at most 10000)"},
+      {"pass 0", "pass takes a count of 1 or more"},
+      {"move 99999999999 1", "move: 99999999999 is too large"},
+      {"move 1 -99999999999", "move: -99999999999 is too small"},
+      {"click left 1 99999999999", "click: 99999999999 is too large"},
+      {"digest a 99999999999999999999 1", "digest: 99999999999999999999 is too large"},
+      {"digest a 1 123456789",
+       "digest: 123456789 is too large (a CRC-32 has 8 hexadecimal digits)"},
+      {"wait 99999999999", "wait: 99999999999 is too large (at most 1000000000 seconds)"},
+      {"clock 1000000000.01", "clock: 1000000000.01 is too large (at most 1000000000 seconds)"},
+      {"reads 1 86400", "reads: 86400 is too large (seconds since midnight, below 86400)"},
+      {"screenshot /tmp/shot.png",
+       "screenshot: /tmp/shot.png is an absolute path; a screenshot is a file below the folder the "
+       "run started in"},
+      {"screenshot a/../../shot.png",
+       "screenshot: a/../../shot.png goes up a folder (..); a screenshot is a file below the "
+       "folder "
+       "the run started in"},
+      {"screenshot a//shot.png",
+       "screenshot: a//shot.png has an empty part (two slashes, or one at the end); a screenshot "
+       "is "
+       "a file below the folder the run started in"},
+      {"screenshot a/.",
+       "screenshot: a/. names a folder; a screenshot is a file below the folder "
+       "the run started in"},
+      {"digest ../x 1 0",
+       "digest: ../x is not a file name of the game folder (a name without folders, not . or ..)"},
+      {"screenshot a\0b.png"s, "the line holds a NUL byte"},
+  };
+  for (const auto& [text, said] : cases) {
+    std::vector<platform::replay::ScriptCommand> commands;
+    platform::replay::ScriptError error{};
+    EXPECT_FALSE(platform::replay::ParseScript(text, commands, error)) << text;
+    EXPECT_EQ(error.message, said) << text;
+  }
+}
+
+// A file saved by an editor that begins with a UTF-8 byte-order mark reads as it shows; the mark
+// anywhere else is no command.
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  ASSERT_TRUE(
+      platform::replay::ParseScript("\xEF\xBB\xBF"
+                                    "click left 20 8\npass\n",
+                                    commands, error))
+      << error.message;
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, platform::replay::ScriptCommand::Kind::Click);
+  EXPECT_EQ(commands[0].x, 20);
+  EXPECT_TRUE(platform::replay::CheckScript("\xEF\xBB\xBF# a comment first\n", error, true));
+  EXPECT_FALSE(platform::replay::CheckScript("pass\n\xEF\xBB\xBFpass\n", error));
+  EXPECT_EQ(error.line, 2);
+}
+
+TEST(Script, AReplayRefusesALastLineCutOffBeforeItsEnd) {
+  platform::replay::ScriptError error{};
+  EXPECT_TRUE(platform::replay::CheckScript("pass\nmove 600 1", error));
+  EXPECT_FALSE(platform::replay::CheckScript("pass\nmove 600 1", error, true));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_TRUE(platform::replay::CheckScript("pass\nmove 600 12\n", error, true));
+}
+
+TEST(Script, RecordingCommandsAndTheWordsOfEveryKey) {
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  ASSERT_TRUE(platform::replay::ParseScript(
+      "reads 43200.05 7 0.5\nclose\ndigest jackpot.odf 25984 0a1B2c3D\n", commands, error));
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(std::vector<int64_t>(commands[0].reads.begin(), commands[0].reads.end()),
+            (std::vector<int64_t>{4320005, 700, 50}));
+  EXPECT_EQ(commands[1].kind, platform::replay::ScriptCommand::Kind::Close);
+  EXPECT_EQ(commands[2].file, "jackpot.odf");
+  EXPECT_EQ(commands[2].size, 25984u);
+  EXPECT_EQ(commands[2].crc, 0x0a1b2c3du);
+  for (const int64_t c : {0, 5, 50, 4320005, 8639999}) {
+    int64_t back = -1;
+    EXPECT_TRUE(platform::replay::ParseSeconds(platform::replay::SecondsText(c), back));
+    EXPECT_EQ(back, c) << platform::replay::SecondsText(c);
+  }
+  // Every key a script can give, the recording can write.
+  std::string words =
+      "space hash esc enter tab backspace up down left right home end pgup pgdn ins del";
+  for (int f = 1; f <= 10; ++f) words += " f" + std::to_string(f);
+  for (char c = '!'; c < 0x7F; ++c) {
+    if (c != '#') words += std::string(" ") + c;
+  }
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    std::vector<platform::replay::ScriptCommand> key;
+    ASSERT_TRUE(platform::replay::ParseScript("key " + word, key, error)) << word;
+    EXPECT_EQ(platform::replay::KeyWord(key[0].key), word);
+  }
+}
+
+TEST(Script, CommandsAndKeys) {
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  ASSERT_TRUE(platform::replay::ParseScript(
+      "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
+      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/out.png\npass 10000\n",
+      commands, error));
+  ASSERT_EQ(commands.size(), 11u);
+  EXPECT_EQ(commands[0].centiseconds, 4320050);
+  EXPECT_EQ(commands[1].centiseconds, 200);
+  EXPECT_EQ(commands[2].button, platform::Button::Right);
+  EXPECT_TRUE(commands[2].hasPosition);
+  EXPECT_EQ(commands[2].x, 600);
+  EXPECT_EQ(commands[3].key, "A");
+  EXPECT_EQ(commands[4].key, "\x1b");
+  EXPECT_EQ(commands[5].key, std::string("\0\x44", 2));
+  EXPECT_EQ(commands[6].key, std::string("\0\x48", 2));
+  EXPECT_EQ(commands[7].passes, 3);
+  EXPECT_EQ(commands[8].file, "out.png");
+  EXPECT_EQ(commands[9].file, "./shots/out.png");
+  EXPECT_EQ(commands[10].passes, platform::replay::kMostPasses);
+}
+
+}  // namespace
