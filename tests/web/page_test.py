@@ -281,13 +281,28 @@ class _OnAPhone:
         self.assertEqual(settle(self.driver), '')
         self.assertSameScreen(canvas_rgb(self.driver), left, 'after Esc')
 
-    def test_the_control_bars_a_starts_automatic_play(self):
+    def test_the_control_bars_a_starts_automatic_play_and_its_m_stops_it_after_the_play_it_came_in(self):
+        # At this clock the first three plays win nothing (a win's frame flashes on every pass, so
+        # the game would not go still): each is six notes and their rests, twelve tones.
         open_game(self.driver, f'{self.url}?clock={CLOCK}')
         self.count_tones()
         support.tap_key(self.driver, 'a')
-        # Two plays' notes (six notes and their rests each) and the third's first: it goes on.
         WebDriverWait(self.driver, 30, poll_frequency=0.02).until(
-            lambda d: d.execute_script('return window.korvellPage.toneCount;') > 24)
+            lambda d: d.execute_script('return window.korvellPage.toneCount;') > 12)
+        # The tones played when M reaches the page tell the play it came in.
+        self.driver.execute_script("""
+            const p = window.korvellPage;
+            window.addEventListener('keydown', () => { p.tonesAtKey = p.toneCount; }, true);""")
+        support.tap_key(self.driver, 'm')
+        at_m = self.driver.execute_script('return window.korvellPage.tonesAtKey;')
+        self.assertLessEqual(at_m, 36, 'M came in after the third play')
+        # Automatic play draws on every pass, so the game waits still only once it has stopped.
+        self.assertEqual(settle(self.driver, timeout=30), '')
+        played = self.driver.execute_script('return window.korvellPage.toneCount;')
+        # During a play it stops after that play; between two, after the one before or the next,
+        # as the key comes before or after the game's next look at its keys.
+        stops = [12 * -(-at_m // 12)] if at_m % 12 else [at_m, at_m + 12]
+        self.assertIn(played, stops, f'M came in after {at_m} tones')
 
     def test_the_control_bars_s_turns_the_sound_off(self):
         folder = self.headless(['key s', 'pass', *click_lines([THIRD_LAMP]), 'screenshot after.png'],
