@@ -40,6 +40,8 @@
     inputs: 0,
     stillInputs: 0,
     firstFrameMs: null,  // page time of the first frame shown
+    touch: null,  // the last touch on the canvas: its start, how long it was held, which button
+    touches: 0,  // the touches that have lifted
     ended: false,
     clockStart: -1,
     squarePixels: params.has('square-pixels'),
@@ -85,6 +87,29 @@
     e.currentTarget.blur();
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // A touch screen gets the control bar: the game's keys as buttons. The class is set before the
+  // game places its canvas; a touch on a screen that did not say it has one sets it then, and
+  // the resize has the game place the canvas in the room left.
+  const root = document.documentElement;
+  function showKeys() {
+    if (root.classList.contains('touch')) return;
+    root.classList.add('touch');
+    window.dispatchEvent(new Event('resize'));
+  }
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    root.classList.add('touch');
+  }
+  window.addEventListener('touchstart', showKeys, { capture: true, passive: true });
+  // A button of the bar presses its key as the keyboard does: the same event reaches the game.
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      const key = e.currentTarget.dataset.key;
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: key, bubbles: true }));
+      window.dispatchEvent(new KeyboardEvent('keyup', { key: key, bubbles: true }));
+    });
+  }
 
   // Browsers let a page make sound only after the player's first click or key.
   function startAudio() {

@@ -16,6 +16,7 @@
 #include "platform/sound.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
+#include "platform/web/web_touch.h"
 
 // The page's side: platform/web/web_library.js.
 extern "C" {
@@ -128,6 +129,7 @@ WebBackend::WebBackend()
   emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouseDown);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouseUp);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
+  TakeTouches(*this);
 }
 
 // The events that reach the backend are given back. The keys and the button's release only post
@@ -139,6 +141,7 @@ WebBackend::~WebBackend() {
                                            nullptr);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  GiveBackTouches();
 }
 
 void WebBackend::ShowScreen() {
@@ -175,14 +178,19 @@ void WebBackend::PlaceCanvas() {
   double width = 0, height = 0;
   emscripten_get_element_css_size(kView, &width, &height);
   pixelRatio_ = emscripten_get_device_pixel_ratio();
-  multiple_ = WholeMultiple(CssSize{width, height}, pixelRatio_, shape_);
-  const CssSize size = CanvasSize(multiple_, pixelRatio_, shape_);
+  picture_ = PictureSize(CssSize{width, height}, pixelRatio_, shape_);
+  const CssSize size = CanvasSize(picture_, pixelRatio_);
   web_place_canvas(size.width, size.height);
 }
 
 void WebBackend::PointerAt(double canvasX, double canvasY) {
-  const Point units = PointerUnitsOnCanvas(canvasX, canvasY, multiple_, pixelRatio_, shape_);
+  const Point units = PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
   Arrived(MoveEvent(units.x, units.y));
+}
+
+void WebBackend::Click(Button b) {
+  Arrived(ButtonEvent(InputEvent::Kind::Down, b));
+  Arrived(ButtonEvent(InputEvent::Kind::Up, b));
 }
 
 void WebBackend::Poll() {

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/pacing.h"
 #include "platform/view_transform.h"
 
@@ -38,9 +39,11 @@ class WebBackend final : public Backend {
   void SaveLanded(const std::vector<std::string>& names) override;
 
   // The page's events that need the canvas's place (emscripten/html5.h callbacks): the room for
-  // the canvas changed; the mouse is at a point of the canvas, in CSS pixels from its corner.
+  // the canvas changed; the mouse or a finger is at a point of the canvas, in CSS pixels from its
+  // corner; a finger lifted, clicking the button there.
   void PlaceCanvas();
   void PointerAt(double canvasX, double canvasY);
+  void Click(Button b);
 
  private:
   void ShowScreen();
@@ -48,7 +51,7 @@ class WebBackend final : public Backend {
   void ShowIfChanged();
 
   PixelShape shape_ = PixelShape::Tall;
-  int multiple_ = 1;
+  Size picture_{kScreenWidth, kScreenHeight};  // on the canvas, in device pixels
   double pixelRatio_ = 1;
   uint64_t shownChanges_ = ~0ull;  // the display's change count on the canvas
   uint64_t polledChanges_ = 0;

@@ -58,6 +58,17 @@ mergeInto(LibraryManager.library, {
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
   },
+  // A finger came down on the canvas, and lifted after the milliseconds (by the events' own
+  // times) as a tap or, right set, a long press: kept for the page's tests to read.
+  web_touch_began: function (startMs) {
+    Module.korvellPage.touch = { startMs: startMs, heldMs: null, right: null };
+  },
+  web_touch_lifted: function (heldMs, right) {
+    var touch = Module.korvellPage.touch;
+    touch.heldMs = heldMs;
+    touch.right = right !== 0;
+    Module.korvellPage.touches++;
+  },
   web_show_cursor: function (shown) {
     Module.korvellPage.canvas.style.cursor = shown ? 'default' : 'none';
   },

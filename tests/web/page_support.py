@@ -11,6 +11,7 @@ import struct
 import subprocess
 import tempfile
 import threading
+import time
 import urllib.parse
 import zlib
 
@@ -288,3 +289,87 @@ def headless_failure(folder):
     run = subprocess.run([HEADLESS, '--dir', folder], cwd=folder, capture_output=True, text=True)
     message = run.stderr.strip()
     return message.removeprefix('korvell-headless: ') if run.returncode == 1 else ''
+
+
+LONG_PRESS_MS = 500  # platform/web/page_touch.h: a touch held this long is the right button
+
+
+def as_phone(driver, width, height):
+    """Makes the browser a phone of that size in CSS pixels (three device pixels to one), with a
+    touch screen and no mouse; the page opened next sees it so from its start."""
+    driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+        'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+    driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+
+def _units_on_page(driver, x, y):
+    box = driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        'return [r.left, r.top, r.width, r.height];')
+    return box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 200
+
+
+def _touch(driver, kind, points, stamp=None):
+    """A touch event through the browser's input; stamp (seconds since the epoch) is the time the
+    browser gives the event, its time of arrival when None."""
+    event = {'type': kind, 'touchPoints': points}
+    if stamp is not None:
+        event['timestamp'] = stamp
+    driver.execute_cdp_cmd('Input.dispatchTouchEvent', event)
+
+
+def _lifted(driver, touches_before):
+    """The touch that lifted after touches_before had: (held ms by the page's events, right)."""
+    touch = driver.execute_script(
+        'const p = window.korvellPage; return [p.touches, p.touch && p.touch.heldMs, p.touch && p.touch.right];')
+    if touch[0] != touches_before + 1:
+        raise AssertionError(f'the page saw {touch[0] - touches_before} touches lift, not one')
+    return touch[1], touch[2]
+
+
+def tap_units(driver, x, y):
+    """A tap at pointer units on the canvas; returns once the game is still. The page measures a
+    touch by its events' own times, and the tap's are stamped a millisecond apart, so however
+    slowly the machine delivers them the tap stays short (the page's measure is checked)."""
+    px, py = _units_on_page(driver, x, y)
+    before = driver.execute_script('return window.korvellPage.touches;')
+    stamp = time.time()
+    _touch(driver, 'touchStart', [{'x': px, 'y': py}], stamp)
+    _touch(driver, 'touchEnd', [], stamp + 0.001)
+    held, right = _lifted(driver, before)
+    if right or held >= LONG_PRESS_MS:
+        raise AssertionError(f'a tap was held {held:.0f} ms by the page\'s clock')
+    return settle(driver)
+
+
+def long_press_units(driver, x, y, hold_ms=LONG_PRESS_MS + 100):
+    """A touch held still at pointer units until the page's clock has moved hold_ms past the
+    touch's start (so a loaded machine only holds it longer); returns once the game is still."""
+    px, py = _units_on_page(driver, x, y)
+    before = driver.execute_script('return window.korvellPage.touches;')
+    _touch(driver, 'touchStart', [{'x': px, 'y': py}])
+    WebDriverWait(driver, 20, poll_frequency=0.02).until(lambda d: d.execute_script(
+        'const t = window.korvellPage.touch;'
+        'return !!(t && t.heldMs === null && performance.now() - t.startMs >= arguments[0]);', hold_ms))
+    _touch(driver, 'touchEnd', [])
+    held, right = _lifted(driver, before)
+    if not right:
+        raise AssertionError(f'a press held {held:.0f} ms was not the right button')
+    return settle(driver)
+
+
+def tap_key(driver, key):
+    """A tap on the control bar's button of the key (its data-key: Escape, a, m or s); returns
+    once the game is still (or at once for a key after which it does not go still: wait=False)."""
+    box = driver.execute_script(
+        'const b = document.querySelector(`#keys button[data-key="${arguments[0]}"]`);'
+        'const r = b.getBoundingClientRect();'
+        'return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height];', key)
+    if box[2] <= 0 or box[3] <= 0:
+        raise AssertionError(f'the control bar shows no {key} button')
+    before = driver.execute_script('return window.korvellPage.inputs;')
+    _touch(driver, 'touchStart', [{'x': box[0], 'y': box[1]}])
+    _touch(driver, 'touchEnd', [])
+    # The key is in once the game has been given it (the browser makes the click of the tap).
+    WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
+        'return window.korvellPage.inputs > arguments[0];', before))

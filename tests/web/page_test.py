@@ -12,11 +12,14 @@ import time
 import unittest
 
 import page_support as support
+from selenium.webdriver.support.ui import WebDriverWait
 from page_support import canvas_rgb, click_units, open_game, read_png_rgb, settle, stored_file
 
 # Pointer units of the controls used here.
 FIRST_LAMP = (548, 10)
+MIDDLE_LAMP = (584, 10)
 THIRD_LAMP = (620, 10)
+COLOUR_EXIT = (550, 15)
 CARD3_ON_OFF = (58, 183)
 CARD1_FIRST_DIGIT_UP = (57, 47)
 SELECT_COLOUR_71 = (560, 50)
@@ -189,6 +192,139 @@ class GamePageTest(unittest.TestCase):
         self.assertStoredStateIs(folder)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
+
+
+class _OnAPhone:
+    """The game on a phone's touch screen, no mouse nor keyboard: taps, long presses and the
+    control bar's buttons, the screens compared with the headless driver's for the same input."""
+
+    SIZE = (390, 844)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.url = support.serve_site()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def setUp(self):
+        browser = support.Browser()
+        self.addCleanup(browser.close)
+        self.driver = browser.driver
+        support.as_phone(self.driver, *self.SIZE)
+
+    headless = GamePageTest.headless
+    assertSameScreen = GamePageTest.assertSameScreen
+
+    def screen_after(self, lines, options=()):
+        folder = self.headless([*lines, 'screenshot after.png'], options)
+        return read_png_rgb(os.path.join(folder, 'out', 'after.png'))
+
+    def count_tones(self):
+        self.driver.execute_script("""
+            const p = window.korvellPage, tone = p.tone;
+            p.toneCount = 0;
+            p.tone = (frequency, seconds, level) => { p.toneCount++; tone(frequency, seconds, level); };""")
+
+    def test_the_picture_fills_the_room_beside_the_control_bar_and_the_page_neither_scrolls_nor_zooms(self):
+        open_game(self.driver, self.url)
+        layout = self.driver.execute_script("""
+            const c = document.getElementById('screen').getBoundingClientRect();
+            const v = document.getElementById('view').getBoundingClientRect();
+            const k = document.getElementById('keys').getBoundingClientRect();
+            const style = getComputedStyle(document.getElementById('stage'));
+            return {canvas: [c.left, c.top, c.width, c.height], view: [v.width, v.height],
+                    keys: [k.left, k.top, k.width, k.height], touchAction: style.touchAction,
+                    userSelect: style.userSelect, scroll: [document.documentElement.scrollWidth,
+                    document.documentElement.scrollHeight], room: [innerWidth, innerHeight]};""")
+        left, top, width, height = layout['canvas']
+        self.assertAlmostEqual(width / height, 4 / 3, delta=0.01)
+        self.assertTrue(width >= layout['view'][0] - 1 or height >= layout['view'][1] - 1,
+                        f'the picture {width} x {height} fills no side of its room {layout["view"]}')
+        self.assertGreater(layout['keys'][2] * layout['keys'][3], 0, 'no control bar')
+        keys_left, keys_top = layout['keys'][:2]
+        if self.SIZE[0] < self.SIZE[1]:
+            self.assertGreaterEqual(keys_top, top + height - 0.5, 'the control bar is under the picture')
+        else:
+            self.assertGreaterEqual(keys_left, left + width - 0.5, 'the control bar is beside the picture')
+        self.assertEqual(layout['touchAction'], 'none')
+        self.assertEqual(layout['userSelect'], 'none')
+        self.assertEqual(layout['scroll'], layout['room'], 'the page is no larger than the screen')
+        viewport = self.driver.execute_script("return document.querySelector('meta[name=viewport]').content;")
+        self.assertIn('user-scalable=no', viewport)
+
+    def test_a_tap_on_the_third_lamp_plays_the_headless_draw(self):
+        expected = self.screen_after(click_lines([THIRD_LAMP]), ['--clock', CLOCK])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.assertEqual(support.tap_units(self.driver, *THIRD_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), expected, 'after the tap')
+
+    def test_a_long_press_on_the_first_lamp_opens_the_colour_changer_and_a_tap_on_exit_leaves_it(self):
+        opened = self.screen_after(click_lines([(*FIRST_LAMP, 'right')]))
+        left = self.screen_after(click_lines([(*FIRST_LAMP, 'right'), COLOUR_EXIT]))
+        open_game(self.driver, self.url)
+        self.assertEqual(support.long_press_units(self.driver, *FIRST_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), opened, 'after the long press')
+        self.assertEqual(support.tap_units(self.driver, *COLOUR_EXIT), '')
+        self.assertSameScreen(canvas_rgb(self.driver), left, 'after EXIT')
+
+    def test_the_payoff_screen_is_left_by_the_control_bars_esc(self):
+        shown = self.screen_after(click_lines([MIDDLE_LAMP]))
+        left = self.screen_after([*click_lines([MIDDLE_LAMP]), 'key esc', 'pass'])
+        self.assertNotEqual(shown, left)
+        open_game(self.driver, self.url)
+        self.assertEqual(support.tap_units(self.driver, *MIDDLE_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), shown, 'the payoff screen')
+        support.tap_key(self.driver, 'Escape')
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), left, 'after Esc')
+
+    def test_the_control_bars_a_starts_automatic_play_and_its_m_stops_it_after_the_play_it_came_in(self):
+        # At this clock the first three plays win nothing (a win's frame flashes on every pass, so
+        # the game would not go still): each is six notes and their rests, twelve tones.
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.count_tones()
+        support.tap_key(self.driver, 'a')
+        WebDriverWait(self.driver, 30, poll_frequency=0.02).until(
+            lambda d: d.execute_script('return window.korvellPage.toneCount;') > 12)
+        # The tones played when M reaches the page tell the play it came in.
+        self.driver.execute_script("""
+            const p = window.korvellPage;
+            window.addEventListener('keydown', () => { p.tonesAtKey = p.toneCount; }, true);""")
+        support.tap_key(self.driver, 'm')
+        at_m = self.driver.execute_script('return window.korvellPage.tonesAtKey;')
+        self.assertLessEqual(at_m, 36, 'M came in after the third play')
+        # Automatic play draws on every pass, so the game waits still only once it has stopped.
+        self.assertEqual(settle(self.driver, timeout=30), '')
+        played = self.driver.execute_script('return window.korvellPage.toneCount;')
+        # During a play it stops after that play; between two, after the one before or the next,
+        # as the key comes before or after the game's next look at its keys.
+        stops = [12 * -(-at_m // 12)] if at_m % 12 else [at_m, at_m + 12]
+        self.assertIn(played, stops, f'M came in after {at_m} tones')
+
+    def test_the_control_bars_s_turns_the_sound_off(self):
+        folder = self.headless(['key s', 'pass', *click_lines([THIRD_LAMP]), 'screenshot after.png'],
+                               ['--clock', CLOCK, '--notes', 'notes.txt'])
+        with open(os.path.join(folder, 'out', 'notes.txt'), encoding='utf-8') as f:
+            self.assertEqual(f.read().strip(), '', 'the headless driver played notes with the sound off')
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.count_tones()
+        support.tap_key(self.driver, 's')
+        self.assertEqual(settle(self.driver), '')
+        self.assertEqual(support.tap_units(self.driver, *THIRD_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'after.png')),
+                              'after a play with the sound off')
+        self.assertEqual(self.driver.execute_script('return window.korvellPage.toneCount;'), 0)
+
+
+class PhonePortraitTest(_OnAPhone, unittest.TestCase):
+    SIZE = (390, 844)
+
+
+class PhoneLandscapeTest(_OnAPhone, unittest.TestCase):
+    SIZE = (844, 390)
 
 
 if __name__ == '__main__':

@@ -1,12 +1,14 @@
 // The page's keys give the bytes the desktop window gives for the same keys; the canvas takes
-// the largest whole multiple of the picture that fits, and a point on it maps to the pointer
-// units of the screen pixel drawn there.
+// the largest whole multiple of the picture that fits, or fills a room that multiple leaves much
+// of, and a point on it maps to the pointer units of the screen pixel drawn there; a touch is a
+// left or right click by how long and how still it was held.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
+#include "platform/web/page_touch.h"
 
 namespace {
 
@@ -70,29 +72,40 @@ TEST(PageKeys, KeysAsTheDesktopGivesThem) {
   EXPECT_FALSE(platform::web::IsFullScreenKey("Enter", kNone));
 }
 
-TEST(PageLayout, TheLargestWholeMultipleThatFits) {
+TEST(PageLayout, TheLargestWholeMultipleThatFitsUnlessFillingTheRoomIsMuchLarger) {
   struct Case {
     double width, height, ratio;
     PixelShape shape;
     int multiple;
+    int pictureWidth, pictureHeight;  // device pixels
     double cssWidth, cssHeight;
   };
   const Case cases[] = {
-      {960, 720, 1, PixelShape::Tall, 3, 960, 720},
-      {1279, 959, 1, PixelShape::Tall, 3, 960, 720},
-      {1920, 1052, 1, PixelShape::Tall, 4, 1280, 960},
-      {1920, 1052, 1, PixelShape::Square, 5, 1600, 1000},
+      {960, 720, 1, PixelShape::Tall, 3, 960, 720, 960, 720},
+      // Within 8/7 of the room: the whole multiple, sharp blocks.
+      {1100, 780, 1, PixelShape::Tall, 3, 960, 720, 960, 720},
+      {1920, 1052, 1, PixelShape::Tall, 4, 1280, 960, 1280, 960},
+      {1920, 1052, 1, PixelShape::Square, 5, 1600, 1000, 1600, 1000},
       // Sharp on a display of two pixels a CSS pixel: whole multiples of its own pixels.
-      {800, 500, 2, PixelShape::Tall, 4, 640, 480},
-      {700, 500, 1.5, PixelShape::Tall, 3, 640, 480},
+      {800, 500, 2, PixelShape::Tall, 4, 1280, 960, 640, 480},
+      {700, 500, 1.5, PixelShape::Tall, 3, 960, 720, 640, 480},
+      // The multiple leaves much of the room: the room is filled, in device pixels.
+      {1279, 959, 1, PixelShape::Tall, 3, 1279, 959, 1279, 959},
+      {960, 692, 1, PixelShape::Tall, 2, 923, 692, 923, 692},
+      {390, 700, 3, PixelShape::Tall, 3, 1170, 878, 390, 878 / 3.0},  // a phone upright
+      {748, 390, 3, PixelShape::Tall, 4, 1560, 1170, 520, 390},       // and on its side
       // Never smaller than one.
-      {100, 50, 1, PixelShape::Tall, 1, 320, 240},
-      {0, 0, 1, PixelShape::Square, 1, 320, 200},
+      {100, 50, 1, PixelShape::Tall, 1, 320, 240, 320, 240},
+      {0, 0, 1, PixelShape::Square, 1, 320, 200, 320, 200},
   };
   for (const Case& c : cases) {
-    const int m = platform::web::WholeMultiple({c.width, c.height}, c.ratio, c.shape);
-    EXPECT_EQ(m, c.multiple) << c.width << " x " << c.height << " at " << c.ratio;
-    const auto size = platform::web::CanvasSize(m, c.ratio, c.shape);
+    EXPECT_EQ(platform::web::WholeMultiple({c.width, c.height}, c.ratio, c.shape), c.multiple)
+        << c.width << " x " << c.height << " at " << c.ratio;
+    const platform::Size picture =
+        platform::web::PictureSize({c.width, c.height}, c.ratio, c.shape);
+    EXPECT_EQ(picture, (platform::Size{c.pictureWidth, c.pictureHeight}))
+        << c.width << " x " << c.height << " at " << c.ratio;
+    const auto size = platform::web::CanvasSize(picture, c.ratio);
     EXPECT_DOUBLE_EQ(size.width, c.cssWidth);
     EXPECT_DOUBLE_EQ(size.height, c.cssHeight);
   }
@@ -102,24 +115,49 @@ TEST(PageLayout, APointOnTheCanvasIsThePointerUnitsOfItsPixel) {
   using platform::web::PointerUnitsOnCanvas;
   struct Case {
     double x, y;
-    int multiple;
+    platform::Size picture;
     double ratio;
-    PixelShape shape;
     int unitsX, unitsY;
   };
   const Case cases[] = {
-      {0, 0, 3, 1, PixelShape::Tall, 0, 0},
-      {959.9, 719.9, 3, 1, PixelShape::Tall, 639, 199},
-      {480, 360, 3, 1, PixelShape::Tall, 320, 100},
-      {3, 0, 3, 1, PixelShape::Tall, 2, 0},  // the second screen pixel: two units a pixel
-      {639.5, 399.5, 2, 1, PixelShape::Square, 639, 199},
-      {639.75, 479.75, 4, 2, PixelShape::Tall, 639, 199},
-      {320, 240, 4, 2, PixelShape::Tall, 320, 100},
+      {0, 0, {960, 720}, 1, 0, 0},
+      {959.9, 719.9, {960, 720}, 1, 639, 199},
+      {480, 360, {960, 720}, 1, 320, 100},
+      {3, 0, {960, 720}, 1, 2, 0},  // the second screen pixel: two units a pixel
+      {639.5, 399.5, {640, 400}, 1, 639, 199},
+      {639.75, 479.75, {1280, 960}, 2, 639, 199},
+      {320, 240, {1280, 960}, 2, 320, 100},
+      // A filled picture: each device pixel the units sampled at its centre.
+      {922.9, 691.9, {923, 692}, 1, 639, 199},
+      {1.0, 2.4, {923, 692}, 1, 1, 0},
+      {389.9, 292.6, {1170, 878}, 3, 639, 199},
   };
   for (const Case& c : cases) {
-    const auto units = PointerUnitsOnCanvas(c.x, c.y, c.multiple, c.ratio, c.shape);
+    const auto units = PointerUnitsOnCanvas(c.x, c.y, c.picture, c.ratio);
     EXPECT_EQ(units.x, c.unitsX) << c.x << ", " << c.y;
     EXPECT_EQ(units.y, c.unitsY) << c.x << ", " << c.y;
+  }
+}
+
+TEST(PageTouch, AStillLongPressIsTheRightButtonEveryOtherTouchTheLeft) {
+  using platform::Button;
+  using platform::web::kLongPressMs;
+  using platform::web::kLongPressReach;
+  struct Case {
+    double heldMs, movedX, movedY;
+    Button button;
+  };
+  const Case cases[] = {
+      {0, 0, 0, Button::Left},
+      {kLongPressMs - 1, 0, 0, Button::Left},
+      {kLongPressMs, 0, 0, Button::Right},
+      {5000, kLongPressReach, -kLongPressReach, Button::Right},
+      {5000, kLongPressReach + 1, 0, Button::Left},  // aimed: it lifts as a tap
+      {5000, 0, -kLongPressReach - 1, Button::Left},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::web::TouchButton(c.heldMs, c.movedX, c.movedY), c.button)
+        << c.heldMs << " ms, moved " << c.movedX << ", " << c.movedY;
   }
 }
 
