@@ -155,10 +155,13 @@
     audio.suspend().then(audioSettled, audioSettled);
   }
 
-  // A note from the time the one before ends, or from now once the context runs.
+  // A note from the time the one before ends, or from a moment ahead of now: the context's time
+  // moves on while the page schedules (by several render quanta just after a resume), and a
+  // start already past would cut the note.
+  const kAudioLead = 0.05;  // seconds
   function sound(frequency, seconds, level) {
     const audio = page.audio;
-    const start = Math.max(audio.currentTime, page.audioEnd);
+    const start = Math.max(audio.currentTime + kAudioLead, page.audioEnd);
     page.audioEnd = start + seconds;
     if (frequency <= 0) return;
     const oscillator = audio.createOscillator();
