@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """The web page's costs in headless Chromium on 127.0.0.1: the time from the start of the page's
 load to the first frame on the canvas (a first visit, which stores the game folder, and a return
-visit), the size of the download raw and gzipped, and the CPU of a still main screen over 10 s:
-the page's main thread as the browser's own performance metrics count it, the renderer processes
-as the kernel counts them.
+visit), the size of the download raw and gzipped, and the CPU of a still main screen over 10 s,
+before any click and after a play with sound, once its notes are over: every process of the
+browser (renderer, GPU, audio and other services, the browser itself) as the kernel counts them,
+against an empty page in the same browser measured the same way, and the page's main thread as
+the browser's own performance metrics count it.
 
   /usr/bin/python3 bench/web_bench.py      (after scripts/web --build-only)
 
-Targets: first frame within 300 ms, the whole download within 1 MB gzipped, a still page at most
-1% of one core.
+Targets: first frame within 300 ms, the whole download within 1 MB gzipped, a still page after a
+play with sound at most 0.5 % of one core above the empty page.
 """
 
 import gzip
@@ -22,6 +24,8 @@ import page_support as support  # noqa: E402
 
 RUNS = 5
 STILL_SECONDS = 10
+THIRD_LAMP = (620, 10)  # pointer units of the lamp that plays
+CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 
 
 def kb(size):
@@ -68,16 +72,13 @@ def descendants(pid):
     return found
 
 
-def renderer_cpu(browser):
-    """CPU seconds of the browser's renderer processes: the kernel's run time of each of their
-    threads, in nanoseconds (a still page's few milliseconds are below /proc's clock ticks)."""
+def browser_cpu(browser):
+    """CPU seconds of every process of the browser (all that its driver started, but the driver):
+    the kernel's run time of each of their threads, in nanoseconds (a still page's few
+    milliseconds are below /proc's clock ticks)."""
     total = 0
     for pid in descendants(browser.driver.service.process.pid):
         try:
-            # A process forked from the zygote shows its command line as one string.
-            with open(f'/proc/{pid}/cmdline', 'rb') as f:
-                if b'--type=renderer' not in f.read().replace(b'\0', b' ').split(b' '):
-                    continue
             for task in os.listdir(f'/proc/{pid}/task'):
                 with open(f'/proc/{pid}/task/{task}/schedstat', encoding='ascii') as f:
                     total += int(f.read().split()[0])
@@ -86,10 +87,44 @@ def renderer_cpu(browser):
     return total / 1e9
 
 
+def still_cost(browser, settle_seconds=2):
+    """The share of one core that the browser's processes, and the page's main thread, take over
+    STILL_SECONDS, once past the after-work of what came before (the collection of an old page,
+    the first compiles, the context's suspension)."""
+    driver = browser.driver
+    time.sleep(settle_seconds)
+    driver.execute_cdp_cmd('Performance.enable', {})
+
+    def task_duration():
+        metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+        return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
+
+    task0, cpu0 = task_duration(), browser_cpu(browser)
+    time.sleep(STILL_SECONDS)
+    task1, cpu1 = task_duration(), browser_cpu(browser)
+    return (cpu1 - cpu0) / STILL_SECONDS, (task1 - task0) / STILL_SECONDS
+
+
+def still_figures(url):
+    """An empty page, then the game's still main screen before any click, then after a play with
+    sound whose notes are over: in one browser, each as still_cost measures it."""
+    with support.Browser() as browser:
+        driver = browser.driver
+        driver.get('about:blank')
+        empty = still_cost(browser, settle_seconds=15)  # past the browser's own start-up work
+        support.open_game(driver, f'{url}?clock={CLOCK}')
+        before = still_cost(browser, settle_seconds=10)  # past the tiering up of the game's code
+        support.click_units(driver, *THIRD_LAMP)  # sound is on in a first install
+        support.WebDriverWait(driver, 20, poll_frequency=0.05).until(lambda d: d.execute_script(
+            "return window.korvellPage.audio.state === 'suspended';"))
+        after = still_cost(browser, settle_seconds=5)
+    return empty, before, after
+
+
 def main():
     server, url = support.serve_site()
-    first, again, still = [], [], None
-    for run in range(RUNS):
+    first, again = [], []
+    for _ in range(RUNS):
         with support.Browser() as browser:
             driver = browser.driver
             driver.get(url)
@@ -97,20 +132,7 @@ def main():
             support.settle(driver)
             driver.refresh()
             again.append(first_frame(driver))
-            if run == 0:
-                support.settle(driver)
-                # Past the load's own after-work (the collection of the old page, the first compiles).
-                time.sleep(2)
-                driver.execute_cdp_cmd('Performance.enable', {})
-
-                def task_duration():
-                    metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
-                    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
-
-                task0, cpu0 = task_duration(), renderer_cpu(browser)
-                time.sleep(STILL_SECONDS)
-                task1, cpu1 = task_duration(), renderer_cpu(browser)
-                still = ((task1 - task0) / STILL_SECONDS, (cpu1 - cpu0) / STILL_SECONDS)
+    empty, before, after = still_figures(url)
     server.shutdown()
 
     print(f'first frame, first visit (stores the game folder): median {statistics.median_low(first):.0f} ms '
@@ -118,8 +140,15 @@ def main():
     print(f'first frame, return visit: median {statistics.median_low(again):.0f} ms of {RUNS}')
     for row in sizes():
         print(row)
-    print(f"still main screen over {STILL_SECONDS} s: the page's main thread {still[0] * 100:.2f} % of one "
-          f'core, the renderer processes {still[1] * 100:.2f} % (target 1 %)')
+
+    def pct(share):
+        return f'{share * 100:.2f} %'
+
+    print(f'an empty page over {STILL_SECONDS} s: every browser process {pct(empty[0])} of one core')
+    for what, (cpu, task) in (('before any click', before), ('after a play with sound', after)):
+        print(f'still main screen {what}, over {STILL_SECONDS} s: every browser process {pct(cpu)} of one '
+              f"core, {pct(cpu - empty[0])} above the empty page (target 0.5 %); the page's main thread "
+              f'{pct(task)}')
 
 
 if __name__ == '__main__':

@@ -119,16 +119,74 @@
       page.audio = new Context();
       page.audioGain = page.audio.createGain();
       page.audioGain.connect(page.audio.destination);
+      audioSettled();
     }
-    if (page.audio.state === 'suspended') page.audio.resume().catch(function () {});
+    if (!audioHasRun) runAudio();
   }
   window.addEventListener('pointerdown', startAudio, true);
   window.addEventListener('keydown', startAudio, true);
 
-  page.tone = function (frequency, seconds, level) {
+  // The context runs only while notes sound: a running one keeps the browser's audio thread and
+  // service busy on a still page. It is suspended a while after the last note has ended (so a
+  // tune does not stop between its notes), and a note that finds it suspended waits, with those
+  // after it, until it runs again: each then sounds whole, one after another as before. The
+  // game's pace is its own clock's; only the sound starts as late as the resume takes.
+  const kAudioLinger = 1000;  // milliseconds of silence before the context is suspended
+  let audioHasRun = false;
+  let audioBusy = false;  // a resume or suspend is under way
+  let audioIdle = null;   // the timer that suspends it
+  const audioWaiting = [];  // notes for when the context runs
+
+  function audioSettled() {
+    audioBusy = false;
+    if (page.audio.state === 'running') audioHasRun = true;
+    if (audioWaiting.length > 0) runAudio();
+    else if (page.audio.state === 'running') suspendLater();
+  }
+
+  function runAudio() {
     const audio = page.audio;
-    if (audio === null || audio.state !== 'running') return;
-    const start = Math.max(audio.currentTime, page.audioEnd);
+    if (audioBusy) return;  // audioSettled goes on
+    if (audio.state !== 'running') {
+      audioBusy = true;
+      audio.resume().then(function () {
+        if (audio.state !== 'running') audioWaiting.length = 0;  // the browser keeps it silent
+        audioSettled();
+      }, function () {
+        audioWaiting.length = 0;
+        audioSettled();
+      });
+      return;
+    }
+    for (const note of audioWaiting.splice(0)) sound(...note);
+    suspendLater();
+  }
+
+  function suspendLater() {
+    clearTimeout(audioIdle);
+    const left = Math.max(0, page.audioEnd - page.audio.currentTime);
+    audioIdle = setTimeout(suspendIfSilent, left * 1000 + kAudioLinger);
+  }
+
+  function suspendIfSilent() {
+    const audio = page.audio;
+    audioIdle = null;
+    if (audioBusy || audioWaiting.length > 0 || audio.state !== 'running') return;
+    if (audio.currentTime < page.audioEnd) {
+      suspendLater();
+      return;
+    }
+    audioBusy = true;
+    audio.suspend().then(audioSettled, audioSettled);
+  }
+
+  // A note from the time the one before ends, or from a moment ahead of now: the context's time
+  // moves on while the page schedules (by several render quanta just after a resume), and a
+  // start already past would cut the note.
+  const kAudioLead = 0.05;  // seconds
+  function sound(frequency, seconds, level) {
+    const audio = page.audio;
+    const start = Math.max(audio.currentTime + kAudioLead, page.audioEnd);
     page.audioEnd = start + seconds;
     if (frequency <= 0) return;
     const oscillator = audio.createOscillator();
@@ -138,6 +196,12 @@
     oscillator.connect(page.audioGain);
     oscillator.start(start);
     oscillator.stop(start + seconds);
+  }
+
+  page.tone = function (frequency, seconds, level) {
+    if (page.audio === null) return;
+    audioWaiting.push([frequency, seconds, level]);
+    runAudio();
   };
 
   // The game folder in IndexedDB: one record a file, keyed by its name.

@@ -28,6 +28,19 @@ SAVE_COLOUR = (500, 130)
 CLOCK = '43200'  # a play at noon draws 9 6 9 7 3 6: no card wins, so the screen is still
 
 
+def headless_tones(folder):
+    """The tones of the headless run's notes (out/notes.txt): each note 7/16 s of its pitch, then
+    1/16 s of rest (frequency 0)."""
+    semitone = {'a': 9, 'b': 11, 'c': 0, 'd': 2, 'e': 4, 'f': 5, 'g': 7}
+    tones = []
+    with open(os.path.join(folder, 'out', 'notes.txt'), encoding='utf-8') as f:
+        for line in f.read().strip().split('\n'):
+            octave, note = re.search(r' O(\d) ([a-g])$', line, re.IGNORECASE).groups()
+            frequency = 440 * 2 ** ((12 * (int(octave) - 3) + semitone[note.lower()] - 9) / 12)
+            tones += [(frequency, 7 / 16), (0, 1 / 16)]
+    return tones
+
+
 def click_lines(clicks):
     return [line for x, y, *button in clicks
             for line in (f'click {button[0] if button else "left"} {x} {y}', 'pass')]
@@ -141,13 +154,7 @@ class GamePageTest(unittest.TestCase):
 
         # Each note of the headless run: 7/16 s of its pitch, then 1/16 s of rest, through a sound
         # device that the click started.
-        semitone = {'a': 9, 'b': 11, 'c': 0, 'd': 2, 'e': 4, 'f': 5, 'g': 7}
-        expected = []
-        with open(os.path.join(folder, 'out', 'notes.txt'), encoding='utf-8') as f:
-            for line in f.read().strip().split('\n'):
-                octave, note = re.search(r' O(\d) ([a-g])$', line, re.IGNORECASE).groups()
-                frequency = 440 * 2 ** ((12 * (int(octave) - 3) + semitone[note.lower()] - 9) / 12)
-                expected += [[frequency, 7 / 16, 'running'], [0, 1 / 16, 'running']]
+        expected = [[frequency, seconds, 'running'] for frequency, seconds in headless_tones(folder)]
         played = self.driver.execute_script('return window.korvellPage.tones;')
         self.assertEqual(len(played), len(expected))
         for i, ((frequency, seconds, state), want) in enumerate(zip(played, expected)):
@@ -155,6 +162,53 @@ class GamePageTest(unittest.TestCase):
             self.assertEqual(seconds, want[1])
             self.assertEqual(state, want[2])
         self.assertGreaterEqual(took, 6 * 500 - 50, f'six notes took {took:.0f} ms')
+
+    def test_the_sound_is_suspended_once_the_notes_are_over_and_runs_again_for_the_next_ones(self):
+        clicks = [THIRD_LAMP, THIRD_LAMP]
+        folder = self.headless(click_lines(clicks), ['--clock', CLOCK, '--notes', 'notes.txt'])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        # Every note as the page hands it to Web Audio: its pitch, the times it starts and stops,
+        # and the context's time and state then.
+        self.driver.execute_script("""
+            const p = window.korvellPage, start = OscillatorNode.prototype.start;
+            p.sounded = [];
+            OscillatorNode.prototype.start = function (when) {
+              p.sounded.push([this.frequency.value, when, this.context.currentTime, this.context.state]);
+              return start.apply(this, arguments);
+            };
+            const stop = OscillatorNode.prototype.stop;
+            OscillatorNode.prototype.stop = function (when) {
+              p.sounded[p.sounded.length - 1].push(when);
+              return stop.apply(this, arguments);
+            };""")
+
+        def suspended_after_the_notes():
+            support.WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: d.execute_script(
+                "return window.korvellPage.audio.state === 'suspended';"))
+            return self.driver.execute_script(
+                'const p = window.korvellPage; return [p.audio.currentTime, p.sounded.length];')
+
+        click_units(self.driver, *clicks[0])
+        first_over, first_count = suspended_after_the_notes()
+        click_units(self.driver, *clicks[1])
+        second_over, _ = suspended_after_the_notes()
+        sounded = self.driver.execute_script('return window.korvellPage.sounded;')
+
+        notes = [(f, s) for f, s in headless_tones(folder) if f > 0]
+        self.assertEqual(len(sounded), len(notes), 'the notes sounded')
+        self.assertGreater(first_count, 0)
+        self.assertLess(first_count, len(notes), 'both plays have notes')
+        for i, ((frequency, start, now, state, stop), (want, seconds)) in enumerate(zip(sounded, notes)):
+            self.assertLess(abs(frequency - want), 1e-3, f'note {i}: {frequency} Hz')
+            self.assertEqual(state, 'running', f'note {i} is handed to a running context')
+            self.assertGreaterEqual(start, now, f'note {i} starts no earlier than it is handed over')
+            self.assertAlmostEqual(stop - start, seconds, places=9, msg=f'note {i} sounds whole')
+            if i > 0:
+                self.assertGreaterEqual(start, sounded[i - 1][4] + 1 / 16 - 1e-9,
+                                        f'note {i} follows the one before after its rest')
+        # Each play's notes had all sounded before the context was suspended.
+        self.assertGreaterEqual(first_over, sounded[first_count - 1][4])
+        self.assertGreaterEqual(second_over, sounded[-1][4])
 
     def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
         clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
