@@ -11,7 +11,8 @@
 
 namespace asset_makers {
 
-// Writes bytes as the file at path; throws std::runtime_error naming the file and the reason.
+// Writes bytes as the whole file at path, as the game writes its own (platform::PutWholeFile:
+// beside it, synced, renamed into place); throws std::runtime_error naming the file and the reason.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Writes pixels of three bytes (or, with channels 4, four) as a PNG file at path; throws as

@@ -46,9 +46,9 @@ def click_lines(clicks):
             for line in (f'click {button[0] if button else "left"} {x} {y}', 'pass')]
 
 
-class GamePageTest(unittest.TestCase):
-    """The game in a browser page. Each test in a browser of its own, with a fresh profile and so
-    an empty IndexedDB."""
+class _InABrowser(unittest.TestCase):
+    """The site served for the class; each test in a browser of its own, with a fresh profile and
+    so an empty IndexedDB."""
 
     @classmethod
     def setUpClass(cls):
@@ -63,6 +63,10 @@ class GamePageTest(unittest.TestCase):
         browser = support.Browser()
         self.addCleanup(browser.close)
         self.driver = browser.driver
+
+
+class GamePageTest(_InABrowser):
+    """The game in a browser page."""
 
     def headless(self, lines, options=(), folder=None):
         folder_given = folder is not None
@@ -254,19 +258,8 @@ class _OnAPhone:
 
     SIZE = (390, 844)
 
-    @classmethod
-    def setUpClass(cls):
-        cls.server, cls.url = support.serve_site()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
-
     def setUp(self):
-        browser = support.Browser()
-        self.addCleanup(browser.close)
-        self.driver = browser.driver
+        super().setUp()
         support.as_phone(self.driver, *self.SIZE)
 
     headless = GamePageTest.headless
@@ -373,11 +366,11 @@ class _OnAPhone:
         self.assertEqual(self.driver.execute_script('return window.korvellPage.toneCount;'), 0)
 
 
-class PhonePortraitTest(_OnAPhone, unittest.TestCase):
+class PhonePortraitTest(_OnAPhone, _InABrowser):
     SIZE = (390, 844)
 
 
-class PhoneLandscapeTest(_OnAPhone, unittest.TestCase):
+class PhoneLandscapeTest(_OnAPhone, _InABrowser):
     SIZE = (844, 390)
 
 
