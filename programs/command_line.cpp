@@ -30,6 +30,10 @@ int UnknownOption(std::string_view option, const ProgramUsage& usage) {
   return BadCommandLine("unknown option " + std::string(option), usage);
 }
 
+int UnexpectedArgument(std::string_view word, const ProgramUsage& usage) {
+  return BadCommandLine("unexpected argument " + std::string(word), usage);
+}
+
 int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
   std::cerr << usage.program << ": " << why << "\n" << usage.usage;
   return kBadCommandLine;
@@ -55,7 +59,8 @@ std::optional<int> ReadCommandLine(
     const auto option = std::find_if(options.begin(), options.end(),
                                      [&](const Option& o) { return o.name == word; });
     if (option == options.end()) {
-      if (!operand || word.starts_with("-")) return UnknownOption(word, usage);
+      if (word.starts_with("-")) return UnknownOption(word, usage);
+      if (!operand) return UnexpectedArgument(word, usage);
       if (const auto refused = operand(word)) return BadCommandLine(*refused, usage);
       continue;
     }

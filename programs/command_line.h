@@ -34,6 +34,9 @@ bool AnswerStandardOption(std::string_view option, const ProgramUsage& usage);
 
 // "PROGRAM: unknown option OPTION" and the usage on standard error; returns kBadCommandLine.
 int UnknownOption(std::string_view option, const ProgramUsage& usage);
+// "PROGRAM: unexpected argument WORD" (a word that is no option, where none is taken) and the
+// usage on standard error; returns kBadCommandLine.
+int UnexpectedArgument(std::string_view word, const ProgramUsage& usage);
 // "PROGRAM: WHY" and the usage on standard error; returns kBadCommandLine.
 int BadCommandLine(std::string_view why, const ProgramUsage& usage);
 
@@ -55,7 +58,8 @@ std::function<bool(const std::string& value)> SetFlag(bool& flag);
 // answered, each option takes its value, and a word that is not an option is given to operand,
 // when the program takes any and the word does not begin with "-" (operand gives the reason it is
 // refused, or nothing). Returns the status to end with at once (0 after an answer, 2 for a bad
-// line: an unknown option, a missing or refused value), or nothing when the program runs.
+// line: an unknown option, an unexpected argument, a missing or refused value), or nothing when
+// the program runs.
 std::optional<int> ReadCommandLine(
     int argc, char** argv, const ProgramUsage& usage, const std::vector<Option>& options,
     const std::function<std::optional<std::string>(const std::string& word)>& operand = {});

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   };
   const auto status =
       programs::ReadCommandLine(argc, argv, kUsage, options, [&](const std::string& word) {
-        if (!dir.empty()) return std::optional<std::string>("one folder only, not also " + word);
+        if (!dir.empty()) return std::optional<std::string>("unexpected argument " + word);
         dir = word;
         return std::optional<std::string>();
       });

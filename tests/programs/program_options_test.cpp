@@ -2,6 +2,7 @@
 // with status 0, an unknown option named with the usage on standard error and status 2.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::ReadFileText;
 using testing_support::TempFolder;
 
@@ -78,6 +80,22 @@ TEST(ProgramOptions, AnUnknownOptionIsNamedWithTheUsageAndStatusTwo) {
       EXPECT_EQ(o.out, "") << p.name;
     }
   }
+}
+
+// A word that is not an option, where the program takes none (korvell-assets takes its folder).
+TEST(ProgramOptions, AnUnexpectedArgumentIsNamedWithTheUsageAndStatusTwo) {
+  TempFolder scratch;
+  for (const Program& p : Programs()) {
+    const std::string name = p.name;
+    const std::string args =
+        name == "korvell-assets" ? "'" + scratch / "game" + "' extra" : "extra";
+    const Output o = RunProgram("", p.path, args);
+    EXPECT_EQ(o.status, 2) << name;
+    EXPECT_EQ(o.err.rfind(name + ": unexpected argument extra\nusage: " + name + " ", 0), 0u)
+        << o.err;
+    EXPECT_EQ(o.out, "") << name;
+  }
+  EXPECT_FALSE(fs::exists(scratch / "game")) << "nothing is made for a bad command line";
 }
 
 TEST(ProgramOptions, AMissingValueIsStatusTwo) {
