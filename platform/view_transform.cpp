@@ -58,9 +58,18 @@ Rect PictureRect(Size area, PixelShape shape) {
   return r;
 }
 
-Size StartingWindowSize(Size desktop, PixelShape shape) {
+Rect PictureRect(Size area, PixelShape shape, Scaling scaling) {
   const Size s = PictureShape(shape);
-  const int k = std::max(1, std::min(desktop.width / s.width, desktop.height / s.height));
+  const int k = std::min(area.width / s.width, area.height / s.height);
+  if (scaling == Scaling::Fill || k < 1) return PictureRect(area, shape);
+  const Size picture{s.width * k, s.height * k};
+  return Rect{(area.width - picture.width) / 2, (area.height - picture.height) / 2, picture.width,
+              picture.height};
+}
+
+Size StartingWindowSize(Size room, PixelShape shape) {
+  const Size s = PictureShape(shape);
+  const int k = std::max(1, std::min(room.width / s.width, room.height / s.height));
   return Size{s.width * k, s.height * k};
 }
 

@@ -29,13 +29,20 @@ struct Point {
 // The picture's shape at one pixel per screen column: 320 × 240 or 320 × 200.
 Size PictureShape(PixelShape shape);
 
-// The largest rectangle of the picture's shape that fits the area, centred; the rest of the area
-// is black bars.
+// How the picture is scaled into its area. Sharp: the largest whole multiple of the picture's
+// shape that fits, so that every screen pixel is the same whole number of pixels wide (and, with
+// square pixels, tall); an area smaller than the picture at 1:1 is filled. Fill: the largest
+// rectangle of the shape that fits, its pixels up to one pixel uneven.
+enum class Scaling { Sharp, Fill };
+
+// The picture's place in the area, centred; the rest of the area is black bars. Without a
+// scaling, the area is filled.
 Rect PictureRect(Size area, PixelShape shape);
+Rect PictureRect(Size area, PixelShape shape, Scaling scaling);
 
 // The window size the game opens with: the largest whole multiple of the picture's shape that fits
-// the desktop area (never smaller than one).
-Size StartingWindowSize(Size desktop, PixelShape shape);
+// the room on the desktop (never smaller than one).
+Size StartingWindowSize(Size room, PixelShape shape);
 
 // The pointer units under pixel (px, py): x 0–639 across the picture (two a screen pixel), y 0–199
 // down it. Pixels outside the picture give units outside those ranges, for the pointer range to

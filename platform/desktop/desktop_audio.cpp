@@ -1,13 +1,12 @@
 #include "platform/desktop/desktop_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "platform/desktop/quietly.h"
 #include "platform/program.h"
 #include "platform/sound.h"
 
@@ -23,20 +22,6 @@ struct AudioState {
 };
 AudioState state;
 
-// The sound libraries under SDL write lines of their own about a missing device to standard
-// error, at every try: while SDL looks for a device they go nowhere, and one line of ours says it.
-template <class Action>
-void Quietly(Action action) {
-  std::fflush(stderr);
-  const int saved = ::dup(STDERR_FILENO);
-  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && quiet >= 0) ::dup2(quiet, STDERR_FILENO);
-  action();
-  if (saved >= 0 && quiet >= 0) ::dup2(saved, STDERR_FILENO);
-  if (quiet >= 0) ::close(quiet);
-  if (saved >= 0) ::close(saved);
-}
-
 // A device that stopped taking samples must not make the queue grow for as long as the game
 // plays: past this much waiting sound the old samples are dropped.
 constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
@@ -44,6 +29,8 @@ constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
 
 void OpenAudio() {
   state = AudioState{};
+  // The sound libraries write lines of their own about a missing device at every try; one line
+  // of ours says it.
   Quietly([] { state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
 }
 
@@ -71,6 +58,10 @@ void ReleaseAudioWhenSilent() {
     SDL_CloseAudioDevice(state.device);
     state.device = 0;
   }
+}
+
+void SilenceTones() {
+  if (state.device != 0) SDL_ClearQueuedAudio(state.device);
 }
 
 void QueueTone(double frequency, double seconds) {

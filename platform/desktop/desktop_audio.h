@@ -13,6 +13,9 @@ void CloseAudio();
 // so once on standard error and plays silently from then on.
 void QueueTone(double frequency, double seconds);
 
+// Drops the tones queued and not yet sounded.
+void SilenceTones();
+
 // Closes the device once everything queued has sounded: an open device wakes the program at
 // every buffer it plays, silence included.
 void ReleaseAudioWhenSilent();

@@ -16,6 +16,7 @@
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/key_translation.h"
+#include "platform/desktop/quietly.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -45,6 +46,9 @@ void TakeOverSignals() {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);  // the terminal closed
 }
+
+// A signal does not wake a wait for window events: a paced wait looks for one this often.
+constexpr std::chrono::milliseconds kSignalNoticedWithin{50};
 
 // The drivers SDL falls back to when there is no display: they show nothing, and the game would
 // play on unseen. Taken only when SDL_VIDEODRIVER asks for them.
@@ -83,10 +87,14 @@ Pacing::Clock::duration RefreshInterval() {
 
 }  // namespace
 
-bool DesktopSession::Start(PixelShape shape, std::string& why) {
+bool DesktopSession::Start(PixelShape shape, Scaling scaling, std::string& why) {
   SurviveX11Errors();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals act at a poll, as closing does
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // Without a display each video driver SDL tries may write its own line (Wayland's about
+  // XDG_RUNTIME_DIR); the game's one line says it.
+  int started = -1;
+  Quietly([&] { started = SDL_Init(SDL_INIT_VIDEO); });
+  if (started != 0) {
     why = SDL_GetError();
     return false;
   }
@@ -95,7 +103,7 @@ bool DesktopSession::Start(PixelShape shape, std::string& why) {
     why = "no display";
     return false;
   }
-  if (!OpenWindow(shape, why)) {
+  if (!OpenWindow(shape, scaling, why)) {
     SDL_Quit();
     return false;
   }
@@ -158,20 +166,12 @@ bool DesktopBackend::HandleWindowLevelEvent(const SDL_Event& e) {
           MouseLeft();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_MOVED: {
+        case SDL_WINDOWEVENT_MOVED:
           // A window manager can move and resize the window under a still mouse (full screen on
-          // or off), and the window then hears nothing of the mouse's new place in it: the
-          // mouse's own place, asked afresh, puts the arrow and the pointer where the player sees
-          // the mouse.
-          int x = 0, y = 0;
-          if (MouseInWindow(x, y)) {
-            MouseFoundAt(x, y);
-          } else {
-            MouseLeft();
-          }
+          // or off), and the window then hears nothing of the mouse's new place in it.
+          FindTheMouse();
           WindowExposed();
           break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -190,11 +190,29 @@ bool DesktopBackend::HandleWindowLevelEvent(const SDL_Event& e) {
       }
       return true;
     case SDL_KEYDOWN:
+      if (IsScalingKey(e.key.keysym.sym)) {
+        if (e.key.repeat == 0) {
+          ToggleScaling();
+          FindTheMouse();  // the picture moved under it
+        }
+        return true;
+      }
       if (!IsFullScreenKey(e.key.keysym.sym, e.key.keysym.mod)) return false;
       if (e.key.repeat == 0) ToggleFullScreen();
       return true;
     default:
       return false;
+  }
+}
+
+// The mouse's own place, asked afresh, puts the arrow and the pointer where the player sees the
+// mouse.
+void DesktopBackend::FindTheMouse() {
+  int x = 0, y = 0;
+  if (MouseInWindow(x, y)) {
+    MouseFoundAt(x, y);
+  } else {
+    MouseLeft();
   }
 }
 
@@ -240,14 +258,15 @@ void DesktopBackend::PresentIfDue() {
   if (WindowNeedsPresent() && Clock::now() >= NextRefresh()) PresentNow();
 }
 
-void DesktopBackend::WaitUntil(Clock::time_point until) {
+void DesktopBackend::WaitUntil(Clock::time_point until, bool untilClose) {
   for (;;) {
     HandlePendingEvents();
     PresentIfDue();
     const Clock::time_point now = Clock::now();
-    if (now >= until) return;
+    if (now >= until || (untilClose && CloseAsked())) return;
     Clock::time_point wake = until;
     if (WindowNeedsPresent()) wake = std::min(wake, NextRefresh());
+    if (untilClose) wake = std::min(wake, now + kSignalNoticedWithin);
     WaitForEvents(wake - now);
   }
 }
@@ -292,13 +311,18 @@ void DesktopBackend::Poll() {
   }
 }
 
+// Once a close is asked for, what is left of a play goes by without its pace: the close comes at
+// the next poll, and the play is finished and paid at once instead of after its notes.
 void DesktopBackend::Frame(AnimationStep step) {
-  if (const auto until = pacing_.StepShownUntil(step, Clock::now())) WaitUntil(*until);
+  if (CloseAsked()) return;
+  if (const auto until = pacing_.StepShownUntil(step, Clock::now())) WaitUntil(*until, true);
 }
 
 void DesktopBackend::Tone(double frequency, double seconds) {
+  if (CloseAsked()) return;
   QueueTone(frequency, seconds);
-  WaitUntil(pacing_.ToneQueued(seconds, Clock::now()));
+  WaitUntil(pacing_.ToneQueued(seconds, Clock::now()), true);
+  if (CloseAsked()) SilenceTones();
 }
 
 double DesktopBackend::SecondsSinceMidnight() {

@@ -2,7 +2,8 @@
 // the machine, at a human pace.
 //
 // Drawing shows at the next refresh of the display. A ball step and a win frame each keep the
-// screen for a set time; a screen where nothing moves sleeps on input.
+// screen for a set time, and a tone for its own, until a close is asked for; a screen where
+// nothing moves sleeps on input.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,10 @@ class DesktopSession {
   DesktopSession& operator=(const DesktopSession&) = delete;
   ~DesktopSession();
 
-  // Starts the window and the sound, and takes over interrupt and terminate signals. False, with
-  // the reason, when there is no display to open a window on.
-  bool Start(PixelShape shape, std::string& why);
+  // Starts the window, its picture scaled as asked, and the sound, and takes over interrupt,
+  // hang-up and terminate signals. False, with the reason, when there is no display to open a
+  // window on.
+  bool Start(PixelShape shape, Scaling scaling, std::string& why);
 
  private:
   bool started_ = false;
@@ -63,7 +65,8 @@ class DesktopBackend : public Backend {
   // Handles every event that is waiting; tells whether there was any.
   bool HandlePendingEvents();
   // Keeps the window alive until the time: handles events and shows new drawing at each refresh.
-  void WaitUntil(Clock::time_point until);
+  // With untilClose, a close asked for ends the wait too.
+  void WaitUntil(Clock::time_point until, bool untilClose = false);
   // Shows what is drawn at the next refresh, handling events meanwhile.
   void PresentAtNextRefresh();
   // The program drew since the last poll.
@@ -76,6 +79,7 @@ class DesktopBackend : public Backend {
  private:
   void HandleEvent(const SDL_Event& e);
   bool HandleWindowLevelEvent(const SDL_Event& e);
+  void FindTheMouse();
   bool WaitForEvents(Clock::duration most);
   Clock::time_point NextRefresh() const;
   void PresentNow();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/dialog_text.h"
 #include "platform/desktop/pointer_arrow.h"
 #include "platform/desktop/x11_window.h"
 #include "platform/display.h"
@@ -31,6 +32,7 @@ struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Surface* canvas = nullptr;  // for a window whose pixels are not 32 bits
   PixelShape shape = PixelShape::Tall;
+  Scaling scaling = Scaling::Sharp;
   bool fullScreen = false;
   bool mouseOverPicture = false;
   bool arrowWithoutMouse = false;
@@ -47,8 +49,9 @@ WindowState state;
 bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
 int iconSize = 0;
 std::vector<uint8_t> iconPixels;  // RGBA
-// Room left on the desktop for the window's title bar and frame.
-constexpr int kDecorationAllowance = 48;
+// Room left on the desktop for the window manager's frame: its borders, and the title bar above.
+// The frame's size is known only once the window is shown, after its size has been chosen.
+constexpr Size kFrameAllowance{16, 48};
 
 ArrowPlacement CurrentArrow() {
   ArrowPlacement a;
@@ -66,7 +69,7 @@ ArrowPlacement CurrentArrow() {
 Rect WindowPicture() {
   int w = 0, h = 0;
   SDL_GetWindowSize(state.window, &w, &h);
-  return PictureRect(Size{w, h}, state.shape);
+  return PictureRect(Size{w, h}, state.shape, state.scaling);
 }
 
 // The arrow over one line of the picture: from the tip, each output pixel shows the arrow cell of
@@ -86,7 +89,7 @@ void DrawArrowLine(uint32_t* line, int y, const Rect& r, Point tip, uint32_t out
 // The screen through the palette, nearest-neighbour scaled into the picture's place, black bars
 // around it, the arrow over it. 32-bit pixels.
 void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) {
-  const Rect r = PictureRect(Size{s->w, s->h}, state.shape);
+  const Rect r = PictureRect(Size{s->w, s->h}, state.shape, state.scaling);
   const DisplayState& d = display::state;
   const std::array<Rgb8, 256> palette = PaletteRgb(d);
   std::array<uint32_t, 256> colours{};
@@ -160,20 +163,25 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
 
 }  // namespace
 
-bool OpenWindow(PixelShape shape, std::string& why) {
+bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
   state = WindowState{};
   state.shape = shape;
+  state.scaling = scaling;
   state.arrow = Point{input::pointer.x, input::pointer.y};
   // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
   // graphics card, and starting one costs far more time and memory than the drawing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
+  // The usable area leaves out the desktop's panels; a window manager puts its frame's corner
+  // where the window asks to be, so the frame is placed in the middle of the area.
   SDL_Rect usable{0, 0, 640, 480};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  const Size size = StartingWindowSize(Size{usable.w, usable.h - kDecorationAllowance}, shape);
-  state.window = SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const Size room{usable.w - kFrameAllowance.width, usable.h - kFrameAllowance.height};
+  const Size size = StartingWindowSize(room, shape);
+  const int x = usable.x + std::max(0, room.width - size.width) / 2;
+  const int y = usable.y + std::max(0, room.height - size.height) / 2;
+  state.window = SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), x, y, size.width,
+                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (state.window == nullptr) {
     why = SDL_GetError();
     return false;
@@ -251,6 +259,11 @@ void ToggleFullScreen() {
   state.exposed = true;
 }
 
+void ToggleScaling() {
+  state.scaling = state.scaling == Scaling::Sharp ? Scaling::Fill : Scaling::Sharp;
+  state.exposed = true;
+}
+
 Point MouseAt(int x, int y) {
   const Rect picture = WindowPicture();
   state.mouseOverPicture = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
@@ -297,8 +310,9 @@ double RefreshSeconds() {
 }
 
 void ShowFailureDialog(const char* message) {
+  const std::string text = WrappedForDialog(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
-                           message, state.gone ? nullptr : state.window);
+                           text.c_str(), state.gone ? nullptr : state.window);
 }
 
 void ReportFirstFrame() {

@@ -1,5 +1,6 @@
 // The game's window: the 320 × 200 screen through the live palette, scaled into the window with
-// black bars, and the pointer arrow over it.
+// black bars (by default the largest whole multiple of the picture, sharp; or filling the window),
+// and the pointer arrow over it.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,9 @@
 namespace platform::desktop {
 
 // Opens the window, titled as the program's identity says, at the largest whole multiple of the
-// picture that fits the desktop. False, with the reason, when there is no display to open it on.
-bool OpenWindow(PixelShape shape, std::string& why);
+// picture that fits the desktop's usable area with room for the window manager's frame, in the
+// middle of that area. False, with the reason, when there is no display to open it on.
+bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why);
 void CloseWindow();
 // The window was destroyed from outside: nothing more is shown until the game leaves.
 void WindowGone();
@@ -26,6 +28,8 @@ void PresentWindow();
 void WindowExposed();
 
 void ToggleFullScreen();
+// Sharp whole multiples or filling the window, the other way from now on.
+void ToggleScaling();
 
 // The mouse is at a window point: its pointer units (unclamped). The system cursor is hidden
 // while the mouse is over the picture, where the arrow stands for it.
@@ -44,7 +48,8 @@ void ShowArrowWithoutMouse();
 // Seconds between two refreshes of the display the window is on.
 double RefreshSeconds();
 
-// The message of a failure that ends the run, in a dialog over the window.
+// The message of a failure that ends the run, in a dialog over the window, its lines wrapped to
+// fit a small screen.
 void ShowFailureDialog(const char* message);
 
 // From now on the window writes the time its first picture of the program is shown to standard

@@ -20,8 +20,12 @@ bool IsFullScreenKey(SDL_Keycode key, uint16_t modifiers) {
   return key == SDLK_F11 || (IsEnter(key) && AltHeld(modifiers));
 }
 
+bool IsScalingKey(SDL_Keycode key) {
+  return key == SDLK_F12;
+}
+
 std::string KeyPressBytes(SDL_Keycode key, uint16_t modifiers) {
-  if (IsFullScreenKey(key, modifiers)) return {};
+  if (IsFullScreenKey(key, modifiers) || IsScalingKey(key)) return {};
   if (IsEnter(key)) return "\r";
   switch (key) {
     case SDLK_ESCAPE:

@@ -2,7 +2,7 @@
 //
 // Characters arrive as typed text (the layout and shift decide them); the keys that type no
 // character, and the extended keys with their PC scan codes, come from key presses. The
-// full-screen keys belong to the platform and never reach the game.
+// full-screen and scaling keys belong to the platform and never reach the game.
 #pragma once
 
 #include <SDL_keycode.h>
@@ -20,6 +20,8 @@ std::string KeyPressBytes(SDL_Keycode key, uint16_t modifiers);
 
 // Alt+Enter and F11: full screen on and off.
 bool IsFullScreenKey(SDL_Keycode key, uint16_t modifiers);
+// F12: sharp whole multiples of the picture or the picture filling the window.
+bool IsScalingKey(SDL_Keycode key);
 
 // The keys of typed text (UTF-8), one character each. The game's keyboard is the PC's: printable
 // ASCII characters are kept, anything else is not a key it can read.

@@ -23,7 +23,12 @@ std::atomic<bool> watchedGone = false;
 Display* ownDisplay = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
-  if (watchedGone && error->resourceid == watched) return 0;
+  if (watched != 0 && error->resourceid == watched) {
+    // A window destroyed from outside is gone before the game hears of it: requests made on it
+    // meanwhile (the cursor put back as the mouse leaves it) meet it gone. They are expected.
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) watchedGone = true;
+    if (watchedGone) return 0;
+  }
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error ignored: %s (request %d.%d, resource 0x%lx)\n",

@@ -6,6 +6,9 @@
 // The game holds its folder for as long as it runs, from before it writes anything there. A
 // replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
 // the files of writes in progress, so that the player's own files are never touched.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,12 +34,13 @@ namespace {
 
 programs::ProgramUsage Usage() {
   return {"korvell",
-          "usage: korvell [--dir DIR] [--square-pixels] [--report-first-frame]\n"
+          "usage: korvell [--dir DIR] [--square-pixels] [--fill-window] [--report-first-frame]\n"
           "               [--record FILE | --replay FILE] [--screens FILE]\n",
           "Plays The Korvell Lottery in a window.\n"
           "\n"
           "  --dir DIR             play in the game folder DIR as it is, writing nothing there\n"
           "  --square-pixels       show square pixels instead of the 4:3 picture\n"
+          "  --fill-window         fill the window instead of whole multiples of the picture\n"
           "  --report-first-frame  write the time the first picture is shown to standard error\n"
           "  --record FILE         record the game into FILE, to replay it\n"
           "  --replay FILE         replay a recording on a copy of the game folder\n"
@@ -48,7 +52,8 @@ programs::ProgramUsage Usage() {
               asset_makers::PlayersGameFolder() +
               ",\n"
               "made with the game's files on the first start.\n"
-              "Alt+Enter or F11 switches full screen on and off.\n"};
+              "Alt+Enter or F11 switches full screen on and off; F12 switches between sharp\n"
+              "whole multiples of the picture and filling the window.\n"};
 }
 
 std::string folderForMessages;  // the game folder named under a failure's message
@@ -121,14 +126,31 @@ bool HoldFolder(const std::string& dir, bool make, bool& made) {
   return false;
 }
 
+// The recording's file can be made: its folder is there and takes it. The file is made afresh
+// when the recording starts; one that was not there is not left behind meanwhile.
+bool RecordingCanBeMade(const std::string& file) {
+  if (file.empty()) return true;
+  const bool existed = ::access(file.c_str(), F_OK) == 0;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+    return true;
+  }
+  ReportFailure(("cannot write " + file + ": " + std::strerror(errno)).c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const programs::ProgramUsage usage = Usage();
   programs::RunOptions run;
   bool square = SquarePixelsWanted();
+  bool fill = false;
   std::vector<programs::Option> options = programs::RunOptionTable(run, true);
   options.push_back({"--square-pixels", "", programs::SetFlag(square)});
+  options.push_back({"--fill-window", "", programs::SetFlag(fill)});
   options.push_back({"--report-first-frame", "", [](const std::string&) {
                        platform::desktop::ReportFirstFrame();
                        return true;
@@ -142,6 +164,8 @@ int main(int argc, char** argv) {
     return programs::kBadCommandLine;
   }
   korvell::HandIdentityToPlatform();
+  // Before the window opens, which a recording that cannot be made would only close again.
+  if (!RecordingCanBeMade(run.record)) return programs::kFailure;
   std::string& dir = run.dir;
   const bool playersFolder = dir.empty();
   if (playersFolder) dir = asset_makers::PlayersGameFolder();
@@ -156,7 +180,8 @@ int main(int argc, char** argv) {
   std::string why;
   const auto shape = square ? platform::PixelShape::Square : platform::PixelShape::Tall;
   platform::desktop::DesktopSession desktop;
-  if (!desktop.Start(shape, why)) {
+  const auto scaling = fill ? platform::Scaling::Fill : platform::Scaling::Sharp;
+  if (!desktop.Start(shape, scaling, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
     std::error_code ignored;
     if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left

@@ -119,6 +119,46 @@ TEST_P(WindowSizes, PixelOfPointerUnitsIsTheFirstPixelOfThoseUnits) {
 
 INSTANTIATE_TEST_SUITE_P(BothShapes, WindowSizes, testing::ValuesIn(kWindows));
 
+// Sharp scaling: a whole multiple of the picture's shape, centred, so that every screen column is
+// the same whole number of window columns (and every screen line of square pixels as many lines);
+// filled where not even one fits.
+TEST(PictureRect, SharpScalingIsTheLargestWholeMultipleThatFits) {
+  using platform::Scaling;
+  struct Case {
+    Size area;
+    PixelShape shape;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {{703, 611}, PixelShape::Tall, {31, 65, 640, 480}},
+      {{1100, 700}, PixelShape::Tall, {230, 110, 640, 480}},
+      {{1280, 1024}, PixelShape::Tall, {0, 32, 1280, 960}},
+      {{959, 720}, PixelShape::Tall, {159, 120, 640, 480}},  // a column short of three
+      {{320, 240}, PixelShape::Tall, {0, 0, 320, 240}},
+      {{1279, 959}, PixelShape::Tall, {159, 119, 960, 720}},
+      {{1366, 768}, PixelShape::Square, {203, 84, 960, 600}},
+      {{700, 1000}, PixelShape::Square, {30, 300, 640, 400}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureRect(c.area, c.shape, Scaling::Sharp), c.expected)
+        << c.area.width << "x" << c.area.height;
+    // Its screen columns are all as wide.
+    const Rect r = PictureRect(c.area, c.shape, Scaling::Sharp);
+    const int k = r.width / 320;
+    for (int px = r.x; px < r.x + r.width; ++px) {
+      ASSERT_EQ(PointerUnitsAt(r, px, r.y).x / 2, (px - r.x) / k) << "at window column " << px;
+    }
+  }
+  // Below one whole multiple, and when asked for, the picture fills the area.
+  for (const Size area : {Size{300, 200}, Size{1100, 700}}) {
+    EXPECT_EQ(PictureRect(area, PixelShape::Tall, Scaling::Fill),
+              PictureRect(area, PixelShape::Tall));
+  }
+  EXPECT_EQ(PictureRect({300, 200}, PixelShape::Tall, Scaling::Sharp),
+            PictureRect({300, 200}, PixelShape::Tall));
+  EXPECT_EQ(PictureRect({1100, 700}, PixelShape::Tall, Scaling::Fill), (Rect{83, 0, 933, 700}));
+}
+
 TEST(StartingWindowSize, LargestWholeMultipleThatFitsTheDesktop) {
   using platform::StartingWindowSize;
   struct Case {

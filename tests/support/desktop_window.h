@@ -41,10 +41,10 @@ using platform::PixelShape;
 using platform::Point;
 using platform::PointerUnitsAt;
 using platform::Rect;
+using platform::Scaling;
 using platform::Size;
 
 inline constexpr const char* kTitle = "The Korvell Lottery";
-inline constexpr int kDesktopWidth = 1280, kDesktopHeight = 1024;
 
 inline bool OnPath(const std::string& program) {
   return RunCommand({"/bin/sh", "-c", "command -v " + program + " >/dev/null"}).exitStatus == 0;
@@ -98,16 +98,18 @@ inline bool WaitUntil(const std::function<bool()>& condition,
   }
 }
 
-// What the window shows of a screen: each window pixel is the screen pixel of its pointer units,
-// the bars are black. Window pixels of the screen pixels in `ignored` are not compared.
+// What the window shows of a screen: each window pixel is the screen pixel of its pointer units in
+// the picture scaled so, the bars are black. Window pixels of the screen pixels in `ignored` are
+// not compared.
 struct Comparison {
   int mismatches = 0;
   std::string first;
 };
 inline Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape,
-                                    Rect ignored = {}) {
+                                    Rect ignored = {}, Scaling scaling = Scaling::Sharp) {
   Comparison c;
-  const Rect r = PictureRect(Size{window.width, window.height}, shape);
+  if (window.width == 0) return Comparison{1, "no capture of the window"};
+  const Rect r = PictureRect(Size{window.width, window.height}, shape, scaling);
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
@@ -141,7 +143,7 @@ class DesktopWindow : public testing::Test {
     ASSERT_TRUE(StartDisplay());
     MakeGameFolder(game_.Path());
     // The pointer starts outside where the window will be, so that no arrow covers the picture.
-    Xdotool({"mousemove", std::to_string(kDesktopWidth - 1), std::to_string(kDesktopHeight - 1)});
+    Xdotool({"mousemove", std::to_string(desktop_.width - 1), std::to_string(desktop_.height - 1)});
   }
 
   void TearDown() override {
@@ -168,7 +170,7 @@ class DesktopWindow : public testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen =
-        std::to_string(kDesktopWidth) + "x" + std::to_string(kDesktopHeight) + "x24";
+        std::to_string(desktop_.width) + "x" + std::to_string(desktop_.height) + "x24";
     // -noreset: the pointer stays where it was put when a client disconnects.
     const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
                           screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
@@ -332,8 +334,7 @@ class DesktopWindow : public testing::Test {
     return WaitUntil(
         [&] {
           const Point origin = WindowOrigin();
-          return WindowSize() == Size{kDesktopWidth, kDesktopHeight} && origin.x == 0 &&
-                 origin.y == 0;
+          return WindowSize() == desktop_ && origin.x == 0 && origin.y == 0;
         },
         30s);
   }
@@ -344,6 +345,8 @@ class DesktopWindow : public testing::Test {
     return status;
   }
 
+  // The window's pixels; an empty image when it cannot be read, such as a window that reaches
+  // beyond the screen.
   Image Capture(Window w) {
     XWindowAttributes a{};
     XGetWindowAttributes(x_, w, &a);
@@ -380,7 +383,7 @@ class DesktopWindow : public testing::Test {
     Comparison last;
     WaitUntil(
         [&] {
-          last = CompareWithScreen(Capture(window_), screen, shape);
+          last = CompareWithScreen(Capture(window_), screen, shape, {}, scaling_);
           return last.mismatches == 0;
         },
         30s);
@@ -391,11 +394,13 @@ class DesktopWindow : public testing::Test {
   // into the top row differ from the screen before it. The arrow of the click may still be shown
   // over the lamp, and a close handled before the draw starts would save with no play made.
   bool WaitForTheDrawToShow(const Image& before) {
-    const Rect arrow{620 / 2, 8, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+    const Rect arrow{620 / 2, 8, platform::desktop::kArrowWidth + 1,
+                     platform::desktop::kArrowHeight + 1};
     return WaitUntil(
         [&] {
-          return CompareWithScreen(Capture(window_), before, PixelShape::Tall, arrow).mismatches >
-                 0;
+          const Image seen = Capture(window_);
+          return seen.width > 0 &&
+                 CompareWithScreen(seen, before, PixelShape::Tall, arrow, scaling_).mismatches > 0;
         },
         30s);
   }
@@ -403,11 +408,11 @@ class DesktopWindow : public testing::Test {
   // The window shows the headless screen with the arrow's tip at the pointer units, and no arrow
   // elsewhere: the arrow's cells, one screen pixel more each way for a tip that falls inside a
   // screen pixel, are left out of the comparison, and must differ from the screen.
-  static bool ShowsArrowAt(const Image& seen, const Image& screen, Point units) {
+  bool ShowsArrowAt(const Image& seen, const Image& screen, Point units) const {
     const Rect arrow{units.x / 2, units.y, platform::desktop::kArrowWidth + 1,
                      platform::desktop::kArrowHeight + 1};
-    return CompareWithScreen(seen, screen, PixelShape::Tall, arrow).mismatches == 0 &&
-           CompareWithScreen(seen, screen, PixelShape::Tall).mismatches > 0;
+    return CompareWithScreen(seen, screen, PixelShape::Tall, arrow, scaling_).mismatches == 0 &&
+           CompareWithScreen(seen, screen, PixelShape::Tall, {}, scaling_).mismatches > 0;
   }
 
   bool WaitForArrowAt(const Image& screen, Point units) {
@@ -424,9 +429,9 @@ class DesktopWindow : public testing::Test {
           unsigned int buttons = 0;
           XQueryPointer(x_, window_, &root, &child, &rootX, &rootY, &x, &y, &buttons);
           const Image seen = Capture(window_);
-          const Rect r = PictureRect(Size{seen.width, seen.height}, PixelShape::Tall);
+          const Rect r = PictureRect(Size{seen.width, seen.height}, PixelShape::Tall, scaling_);
           if (x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
-            return CompareWithScreen(seen, screen, PixelShape::Tall).mismatches == 0;
+            return CompareWithScreen(seen, screen, PixelShape::Tall, {}, scaling_).mismatches == 0;
           }
           return ShowsArrowAt(seen, screen, PointerUnitsAt(r, x, y));
         },
@@ -455,7 +460,7 @@ class DesktopWindow : public testing::Test {
   void MoveTo(int ux, int uy, PixelShape shape = PixelShape::Tall) {
     XWindowAttributes a{};
     XGetWindowAttributes(x_, window_, &a);
-    const Rect r = PictureRect(Size{a.width, a.height}, shape);
+    const Rect r = PictureRect(Size{a.width, a.height}, shape, scaling_);
     const Point p = platform::PixelOfPointerUnits(r, ux, uy);
     Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", std::to_string(p.x),
              std::to_string(p.y)});
@@ -466,8 +471,8 @@ class DesktopWindow : public testing::Test {
     Xdotool({"click", std::to_string(button)});
   }
   void MoveOutOfTheWindow() {
-    Xdotool({"mousemove", "--sync", std::to_string(kDesktopWidth - 1),
-             std::to_string(kDesktopHeight - 1)});
+    Xdotool({"mousemove", "--sync", std::to_string(desktop_.width - 1),
+             std::to_string(desktop_.height - 1)});
   }
 
   // The headless game's screen after a script, from the same game folder (it saves nothing).
@@ -480,6 +485,8 @@ class DesktopWindow : public testing::Test {
   std::string GameErrors() { return ReadFileText(errors_); }
   fs::path StateFile() const { return game_.Path() / "jackpot.odf"; }
 
+  Size desktop_{1280, 1024};          // the virtual display's size
+  Scaling scaling_ = Scaling::Sharp;  // how the test expects the window to scale its picture
   TempFolder game_, scratch_;
   std::string errors_ = scratch_ / "korvell.err";
   std::string display_;

@@ -76,6 +76,13 @@ TEST(IsFullScreenKey, AltEnterAndF11Only) {
   EXPECT_FALSE(IsFullScreenKey(SDLK_a, KMOD_LALT));
 }
 
+TEST(IsScalingKey, F12Only) {
+  EXPECT_TRUE(platform::desktop::IsScalingKey(SDLK_F12));
+  for (const SDL_Keycode other : {SDLK_F11, SDLK_F10, SDLK_RETURN, SDLK_s}) {
+    EXPECT_FALSE(platform::desktop::IsScalingKey(other)) << other;
+  }
+}
+
 TEST(TypedKeys, OneKeyForEachPrintableCharacterAsTyped) {
   using Keys = std::vector<std::string>;
   EXPECT_EQ(TypedKeys("a"), Keys({"a"}));

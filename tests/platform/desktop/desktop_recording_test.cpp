@@ -2,10 +2,13 @@
 // the same screen at every poll and the same bytes in every file; korvell --replay shows a
 // recording in the window on a copy of the game folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -233,6 +236,80 @@ INSTANTIATE_TEST_SUITE_P(
                     SessionCase{"SoundOffEndedByClosingTheWindow", true, true}),
     [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
 
+// The clock the window's game reads, seconds since midnight, read here.
+double SecondsSinceMidnightNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+// The seconds of the last "clock" line: the time of the recording's last poll with input, or with
+// the close.
+double LastClockLine(const std::string& recording) {
+  std::istringstream in(recording);
+  double last = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("clock ", 0) == 0) last = std::stod(line.substr(6));
+  }
+  return last;
+}
+
+// Closed in the middle of a draw, a game cuts its notes still to come short: the draw finishes at
+// once, its wins are paid, and the close saves the money as it always does. Each note held the
+// game half a second, so a draw closed at its first note would end three seconds later.
+class ClosedDuringADraw : public WindowRecording,
+                          public testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosedDuringADraw, EndsAtOnceWithThePlayPaidAndItsRecordingReplaysToTheSameFiles) {
+  const std::string way = GetParam();
+  const fs::path sound = scratch_.Path() / "sound.raw";
+  const Image start = HeadlessScreen("");
+  const platform::Money jackpot = ReadMoneyRecord(StateFile(), state::record::Jackpot);
+  // The disk driver's file is made when the first note opens the sound device: the draw's first.
+  StartGame({"--record", recording_},
+            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound.string()});
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  ASSERT_FALSE(fs::exists(sound));
+  ClickAt(620, 8);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(sound); }, 30s)) << GameErrors();
+
+  const double asked = SecondsSinceMidnightNow();
+  if (way == "CloseWindow") {
+    CloseWindow(window_);
+  } else if (way == "Interrupt") {
+    ::kill(gamePid_, SIGINT);
+  } else if (way == "Hangup") {
+    ::kill(gamePid_, SIGHUP);
+  } else if (way == "Terminate") {
+    ::kill(gamePid_, SIGTERM);
+  }
+  ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "");
+  const platform::Money saved = ReadMoneyRecord(StateFile(), state::record::Jackpot);
+  EXPECT_TRUE(saved.count == jackpot.count + 100 || saved.count == 1000'0100) << saved.count;
+
+  // The close came at the poll after the draw: its clock line is the close's.
+  const std::string recording = ReadFileText(recording_);
+  ASSERT_NE(recording.find("\nclose\n"), std::string::npos) << recording;
+  const double closed = std::remainder(LastClockLine(recording) - asked, 86400.0);
+  EXPECT_GT(closed, -0.02) << recording;
+  EXPECT_LT(closed, 1.0) << "the game closed " << closed << " s after it was asked to";
+
+  // Every file as the recording, replayed headless with every note, leaves it: the wins paid.
+  const auto r = Replay(recording, replayed_);
+  ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError, "");
+  EXPECT_EQ(FolderDifferences(game_.Path(), replayed_.Path()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClosedDuringADraw,
+                         testing::Values("CloseWindow", "Interrupt", "Hangup", "Terminate"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
+
 // korvell --replay: a recording made headless, shown in the window on a copy of the game folder.
 class WindowReplay : public WindowRecording {
  protected:
@@ -258,10 +335,12 @@ class WindowReplay : public WindowRecording {
   }
 
   // Waits until the replay shows the start screen, with the arrow where the recorded pointer
-  // starts: in the middle.
+  // starts: in the middle (its cells, one screen pixel more each way for a tip that falls inside a
+  // screen pixel, are not compared).
   bool ShowsTheStartScreen() {
     const Image start = HeadlessScreen("");
-    const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+    const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth + 1,
+                     platform::desktop::kArrowHeight + 1};
     return WaitUntil(
         [&] {
           return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches ==
@@ -324,6 +403,7 @@ TEST_P(ReplayStopped, ByEscapeOrClosingOrDestroyingTheWindowSavingNothing) {
     Xdotool({"windowclose", std::to_string(window_)});
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "");
   EXPECT_EQ(FolderDifferences(start_.Path(), game_.Path()), "");
   EXPECT_TRUE(fs::is_empty(temp_));
 }
@@ -380,7 +460,8 @@ TEST_F(WindowReplay, HoldsNoFolderAndCopiesNoFileOfAWriteInProgress) {
   ASSERT_GE(fd, 0);
   ::close(fd);
   ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
-  const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth, platform::desktop::kArrowHeight};
+  const Rect arrow{320 / 2, 100, platform::desktop::kArrowWidth + 1,
+                   platform::desktop::kArrowHeight + 1};
   ASSERT_TRUE(WaitUntil(
       [&] {
         return CompareWithScreen(Capture(window_), start, PixelShape::Tall, arrow).mismatches == 0;

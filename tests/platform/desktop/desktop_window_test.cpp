@@ -2,6 +2,8 @@
 // xdotool, restarts in the same window, and every way out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "state/state_file.h"
 #include "tests/support/state_records.h"
 // Last: it brings Xlib.
+#include <X11/Xatom.h>
+
 #include "tests/support/desktop_window.h"
 
 namespace {
@@ -52,22 +56,233 @@ TEST_P(DesktopWindowStart, ShowsTheHeadlessScreenScaledToTheLargestWholeMultiple
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DesktopWindowStart,
     testing::Values(
-        StartCase{"FourByThree", {}, {}, PixelShape::Tall, {1280, 960}},
-        StartCase{"SquarePixelsOption", {"--square-pixels"}, {}, PixelShape::Square, {1280, 800}},
+        // 1280 × 1024 leaves no room beside a 1280 × 960 window for its frame.
+        StartCase{"FourByThree", {}, {}, PixelShape::Tall, {960, 720}},
+        StartCase{"SquarePixelsOption", {"--square-pixels"}, {}, PixelShape::Square, {960, 600}},
         StartCase{"SquarePixelsEnvironment",
                   {},
                   {"KORVELL_SQUARE_PIXELS=1"},
                   PixelShape::Square,
-                  {1280, 800}}),
+                  {960, 600}}),
     [](const testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+
+// The first window under a window manager: its frame inside the work area the desktop leaves
+// (a panel on one side of it, or none), the window itself the largest whole multiple of the
+// picture that fits there.
+struct WorkAreaCase {
+  const char* name;
+  Size screen;
+  Rect panel;  // a dock window that reserves its strip of the screen; none when of no size
+  Size window;
+  friend void PrintTo(const WorkAreaCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FirstWindow : public DesktopWindow, public testing::WithParamInterface<WorkAreaCase> {
+ protected:
+  FirstWindow() { desktop_ = GetParam().screen; }
+
+  // Maps a dock window over the strip and reserves it, as a desktop's panel does.
+  void AddPanel(const Rect& strip) {
+    const Window panel = XCreateSimpleWindow(x_, DefaultRootWindow(x_), strip.x, strip.y,
+                                             strip.width, strip.height, 0, 0, 0);
+    const Atom type = XInternAtom(x_, "_NET_WM_WINDOW_TYPE", False);
+    const long dock = static_cast<long>(XInternAtom(x_, "_NET_WM_WINDOW_TYPE_DOCK", False));
+    XChangeProperty(x_, panel, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each along its edge.
+    long strut[12] = {};
+    if (strip.x == 0 && strip.height == desktop_.height) {
+      strut[0] = strip.width;
+      strut[5] = desktop_.height - 1;
+    } else {
+      strut[3] = strip.height;
+      strut[10] = strip.x;
+      strut[11] = strip.x + strip.width - 1;
+    }
+    XChangeProperty(x_, panel, XInternAtom(x_, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(x_, panel);
+    XFlush(x_);
+  }
+
+  // Four numbers of a window's CARDINAL property, or none.
+  std::vector<long> Cardinals(Window w, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(x_, w, XInternAtom(x_, name, False), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && count == 4) {
+      const auto* longs = reinterpret_cast<const long*>(data);
+      values.assign(longs, longs + 4);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+  }
+
+  Rect WorkArea() {
+    const std::vector<long> a = Cardinals(DefaultRootWindow(x_), "_NET_WORKAREA");
+    if (a.size() != 4) return Rect{};
+    return Rect{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
+                static_cast<int>(a[3])};
+  }
+};
+
+TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
+  const WorkAreaCase& c = GetParam();
+  StartWindowManager();
+  Rect work{0, 0, c.screen.width, c.screen.height};
+  if (c.panel.width > 0) {
+    AddPanel(c.panel);
+    const Rect full = work;
+    ASSERT_TRUE(WaitUntil([&] { return !(WorkArea() == full) && WorkArea().width > 0; }, 30s));
+    work = WorkArea();
+  }
+  StartGame();
+  std::vector<long> frame;  // left, right, top, bottom
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        frame = Cardinals(window_, "_NET_FRAME_EXTENTS");
+        return frame.size() == 4;
+      },
+      30s));
+  const Size size = WindowSize();
+  EXPECT_EQ(size, c.window) << size.width << "x" << size.height;
+  EXPECT_EQ(size.width % 320, 0);
+  EXPECT_EQ(size.width / 320 * 240, size.height);
+  const Point origin = WindowOrigin();
+  const Rect framed{origin.x - static_cast<int>(frame[0]), origin.y - static_cast<int>(frame[2]),
+                    size.width + static_cast<int>(frame[0] + frame[1]),
+                    size.height + static_cast<int>(frame[2] + frame[3])};
+  EXPECT_GE(framed.x, work.x);
+  EXPECT_GE(framed.y, work.y);
+  EXPECT_LE(framed.x + framed.width, work.x + work.width);
+  EXPECT_LE(framed.y + framed.height, work.y + work.height)
+      << "framed " << framed.width << "x" << framed.height << " at " << framed.x << "," << framed.y
+      << " in " << work.width << "x" << work.height << " at " << work.x << "," << work.y;
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstWindow,
+    testing::Values(WorkAreaCase{"Screen1280x1024", {1280, 1024}, {}, {960, 720}},
+                    WorkAreaCase{"Screen1024x768", {1024, 768}, {}, {960, 720}},
+                    WorkAreaCase{"Screen1920x1080", {1920, 1080}, {}, {1280, 960}},
+                    WorkAreaCase{"Screen800x600", {800, 600}, {}, {640, 480}},
+                    WorkAreaCase{"PanelBelow", {1280, 1024}, {0, 904, 1280, 120}, {960, 720}},
+                    WorkAreaCase{"PanelBeside", {1280, 1024}, {0, 0, 400, 1024}, {640, 480}},
+                    WorkAreaCase{"TallPanelBelow", {1920, 1080}, {0, 900, 1920, 180}, {960, 720}}),
+    [](const testing::TestParamInfo<WorkAreaCase>& p) { return std::string(p.param.name); });
+
+// The window's pixels by sharp scaling, worked out here from the window's size alone: the picture
+// is k whole multiples of its shape, centred; each screen column is k window columns, each line k
+// window lines with square pixels, and 6k/5 on average (as evenly as whole lines go) in 4:3.
+Comparison CompareWithSharpScreen(const Image& window, const Image& screen, PixelShape shape) {
+  const int lines = shape == PixelShape::Tall ? 240 : 200;
+  const int k = std::min(window.width / 320, window.height / lines);
+  const int x0 = (window.width - 320 * k) / 2, y0 = (window.height - lines * k) / 2;
+  Comparison c;
+  if (window.width == 0) return Comparison{1, "no capture of the window"};
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const bool inside = x >= x0 && x < x0 + 320 * k && y >= y0 && y < y0 + lines * k;
+      const int column = (x - x0) / k;
+      const int line =
+          shape == PixelShape::Square ? (y - y0) / k : (2 * (y - y0) + 1) * 200 / (2 * 240 * k);
+      const Image::Rgb expected = inside ? screen.At(column, line) : Image::Rgb{0, 0, 0};
+      if (window.At(x, y) == expected) continue;
+      if (c.mismatches++ == 0) {
+        c.first = "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " +
+                  std::to_string(window.width) + "x" + std::to_string(window.height);
+      }
+    }
+  }
+  return c;
+}
+
+struct SharpCase {
+  const char* name;
+  std::vector<std::string> options;
+  PixelShape shape;
+  friend void PrintTo(const SharpCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SharpPixels : public DesktopWindow, public testing::WithParamInterface<SharpCase> {};
+
+TEST_P(SharpPixels, EveryScreenPixelCoversTheSameWholeNumberOfWindowPixelsAtEverySize) {
+  const SharpCase& c = GetParam();
+  const Image start = HeadlessScreen("");
+  StartGame(c.options);
+  ASSERT_EQ(WaitForScreen(start, c.shape).mismatches, 0) << GameErrors();
+  MoveWindow(Point{0, 0});  // the sizes below on the screen, where its pixels can be read
+  for (const Size size :
+       {Size{703, 611}, Size{1100, 700}, Size{900, 900}, Size{1279, 959}, Size{1280, 1024}}) {
+    Xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(size.width),
+             std::to_string(size.height)});
+    ASSERT_TRUE(WaitForWindowSize(size)) << WindowSize().width << "x" << WindowSize().height;
+    Comparison seen;
+    WaitUntil(
+        [&] {
+          seen = CompareWithSharpScreen(Capture(window_), start, c.shape);
+          return seen.mismatches == 0;
+        },
+        30s);
+    EXPECT_EQ(seen.mismatches, 0) << size.width << "x" << size.height << ": " << seen.first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SharpPixels,
+    testing::Values(SharpCase{"FourByThree", {}, PixelShape::Tall},
+                    SharpCase{"SquarePixels", {"--square-pixels"}, PixelShape::Square}),
+    [](const testing::TestParamInfo<SharpCase>& p) { return std::string(p.param.name); });
+
+// Filling the window, asked for by the option, and F12 between that and sharp pixels; clicks land
+// through whichever scale is shown.
+TEST_F(DesktopWindow, FillsTheWindowWhenAskedAndF12SwitchesBetweenFillingAndSharpPixels) {
+  const Image start = HeadlessScreen("");
+  const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
+  StartGame({"--fill-window"});
+  scaling_ = Scaling::Fill;
+  Xdotool({"windowsize", "--sync", std::to_string(window_), "1100", "700"});
+  Comparison seen = WaitForScreen(start);
+  ASSERT_EQ(seen.mismatches, 0) << "filled: " << seen.first << "\n" << GameErrors();
+
+  // Keys go to the window under the mouse: here in the bar left of either picture.
+  auto pressF12 = [&] {
+    Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", "10", "10"});
+    Xdotool({"key", "F12"});
+  };
+  pressF12();
+  scaling_ = Scaling::Sharp;
+  seen = WaitForScreen(start);
+  EXPECT_EQ(seen.mismatches, 0) << "sharp: " << seen.first;
+  ClickAt(58, 183);  // card 3's on/off button, through the sharp scale
+  MoveOutOfTheWindow();
+  seen = WaitForScreen(switchedOn);
+  EXPECT_EQ(seen.mismatches, 0) << "sharp, clicked: " << seen.first;
+
+  pressF12();
+  scaling_ = Scaling::Fill;
+  MoveOutOfTheWindow();
+  seen = WaitForScreen(switchedOn);
+  EXPECT_EQ(seen.mismatches, 0) << "filled again: " << seen.first;
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), state::record::CardOn(3)), -1.0f);
+}
 
 TEST_F(DesktopWindow, AResizedWindowShowsBlackBarsAndClicksLandThroughTheNewScale) {
   const Image start = HeadlessScreen("");
   const Image switchedOn = HeadlessScreen("click left 58 183\npass\n");
   StartGame();
   ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  MoveWindow(Point{0, 0});  // the sizes below on the screen, where its pixels can be read
 
-  // Wider than the shape: bars left and right; then taller: bars above and below.
+  // Wider than the shape, then taller: the picture at a whole multiple with bars around it.
   for (const Size size : {Size{1100, 700}, Size{900, 900}}) {
     Xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(size.width),
              std::to_string(size.height)});
@@ -108,7 +323,7 @@ TEST_F(DesktopWindow, ClickOnTheThirdLampDrawsAndClosingAfterwardsSavesTheMoney)
   ClickAt(620, 8);
   MoveOutOfTheWindow();
   EXPECT_TRUE(WaitForTheDrawToShow(start));
-  // Closed in the middle of the draw: the draw finishes, then the game saves and ends.
+  // Closed in the middle of the draw: the draw finishes at once, then the game saves and ends.
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_TRUE(OnePlayLater(jackpot, SavedJackpot(StateFile())));
@@ -167,6 +382,8 @@ TEST_P(WaysOut, SaveTheCardSwitchedOnJustBefore) {
   }
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(testing_support::ReadSingleRecord(StateFile(), state::record::CardOn(3)), -1.0f);
+  // Nothing to say: a window destroyed from outside meets the game's requests gone, as expected.
+  EXPECT_EQ(GameErrors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, WaysOut,
@@ -240,17 +457,17 @@ TEST_F(DesktopWindow, ASecondStartOnTheFolderOfAGameThatPlaysIsRefused) {
 }
 
 // With no display SDL would fall back to a driver that shows nothing, and the game would play on
-// unseen until killed.
-TEST(DesktopWithoutDisplay, SaysSoAndExitsWithOne) {
+// unseen until killed. The game's line is the only one: the video drivers SDL tries say nothing
+// of their own (Wayland's about a missing XDG_RUNTIME_DIR).
+TEST(DesktopWithoutDisplay, SaysSoInOneLineAndExitsWithOne) {
   TempFolder game;
   testing_support::MakeGameFolder(game.Path());
-  const auto r = testing_support::RunCommand(
-      {"/usr/bin/timeout", "20", "/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-       "SDL_VIDEODRIVER", KORVELL_DESKTOP_PATH, "--dir", game.Path().string()});
+  const auto r = testing_support::RunCommand({"/usr/bin/timeout", "20", "/usr/bin/env", "-u",
+                                              "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                              "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR",
+                                              KORVELL_DESKTOP_PATH, "--dir", game.Path().string()});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_NE(r.standardError.find("korvell: cannot open the game's window: no display\n"),
-            std::string::npos)
-      << r.standardError;
+  EXPECT_EQ(r.standardError, "korvell: cannot open the game's window: no display\n");
 
   // The player's folder, made to be held, is not left behind empty.
   TempFolder data;
@@ -411,16 +628,42 @@ TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandar
       << GameErrors();
 }
 
-// A recording that cannot be made is said as every output of a program that cannot be written
-// is, and the game ends with status 1 before it plays, as korvell-headless does.
-TEST_F(DesktopWindow, ARecordingThatCannotBeMadeIsSaidAndEndsTheGameWithOne) {
+// A recording that cannot be made is found before the window opens, and said as every failure is:
+// in a dialog and on standard error. The game ends with status 1 before it plays, as
+// korvell-headless does.
+TEST_F(DesktopWindow, ARecordingThatCannotBeMadeIsAFailureInADialogBeforeTheWindowOpens) {
   TempFolder before;
   fs::copy(game_.Path(), before.Path());
   const std::string file = (scratch_.Path() / "none" / "recording.txt").string();
   StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), "--record", file}, {});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors() << WindowTree();
+  EXPECT_EQ(WindowTitled(DefaultRootWindow(x_), kTitle, 3), 0u) << "the game's window opened";
+  CloseWindow(dialog);
   EXPECT_EQ(WaitForGameToEnd(), 1);
   EXPECT_EQ(GameErrors(), "korvell: cannot write " + file + ": No such file or directory\n");
   EXPECT_EQ(FolderDifferences(before.Path(), game_.Path()), "");
+}
+
+// A long failure reads as one line on the terminal, and in a dialog that a small screen holds.
+TEST_F(DesktopWindow, ALongFailureIsOneLineOnTheTerminalAndWrappedInTheDialog) {
+  testing_support::WriteMoneyRecord(StateFile(), state::record::Jackpot,
+                                    platform::Money{std::numeric_limits<int64_t>::max()});
+  StartGame();
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  XWindowAttributes a{};
+  XGetWindowAttributes(x_, dialog, &a);
+  EXPECT_LE(a.width, 640) << "the dialog is " << a.width << " pixels wide";
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  const std::string said = GameErrors();
+  EXPECT_EQ(said.rfind("korvell: jackpot.odf, record 1 (the jackpot): Overflow at every play; to "
+                       "start afresh see \"Resetting money or colours\" in man korvell or the "
+                       "README\nGame folder: ",
+                       0),
+            0u)
+      << said;
 }
 
 TEST_F(DesktopWindow, WithDirAMissingFolderIsNamedAndNothingIsWritten) {
