@@ -27,9 +27,10 @@ still_cpu() {
     'BEGIN { printf "still %-15s %6.3f %% of one core over 10 s\n", what, ns / 1e8 }'
 }
 
-# Where a pointer unit of the 1280 × 960 window is: x / 2 × 4, y × 4.8.
+# Where a pointer unit of the 960 × 720 window is (the first size on a 1280 × 1024 screen, with
+# room for a frame): x / 2 × 3, y × 3.6.
 click_units() {
-  xdotool mousemove --window "$window" --sync $(($1 * 2 + 1)) $(($2 * 48 / 10 + 2)) click "$3"
+  xdotool mousemove --window "$window" --sync $(($1 * 3 / 2)) $(($2 * 36 / 10 + 2)) click "$3"
 }
 
 echo "== launch to first shown frame (10 launches)"
