@@ -85,15 +85,13 @@ class Upgrade : public DesktopWindow {
   static fs::path PlayersFolder(const fs::path& home) { return home / ".local/share/korvell"; }
 
   // The installed game started in the window by the player of home, left by closing its window
-  // once it shows screen (any screen, when none is given).
-  void StartAndClose(const fs::path& home, const Image* screen = nullptr) {
+  // once it shows screen.
+  void StartAndClose(const fs::path& home, const Image& screen) {
     StartProgram(Program("korvell"), {}, {"HOME=" + home.string(), "XDG_DATA_HOME="});
     window_ = FindWindow(kTitle);
     ASSERT_NE(window_, 0u) << GameErrors();
-    if (screen != nullptr) {
-      const Comparison shown = WaitForScreen(*screen);
-      EXPECT_EQ(shown.mismatches, 0) << shown.first;
-    }
+    const Comparison shown = WaitForScreen(screen);
+    EXPECT_EQ(shown.mismatches, 0) << shown.first;
     CloseWindow(window_);
     ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   }
@@ -130,9 +128,14 @@ class Upgrade : public DesktopWindow {
 TEST_F(Upgrade, ShowsTheNewPictureWithThePlayersGameAndKeepsAPlayersOwnPicture) {
   Install(oldPackage_);
   ASSERT_EQ(InstalledVersion(), "1.0.0");
-  // The last version's first starts copy its files into both players' folders.
-  StartAndClose(player_.Path());
-  StartAndClose(other_.Path());
+  // The last version's first starts copy its files into both players' folders: each is closed
+  // once it shows the first-install screen of the last version's own files.
+  TempFolder lastFiles;
+  const auto made = RunCommand({Program("korvell-assets").string(), lastFiles.Path().string()});
+  ASSERT_EQ(made.exitStatus, 0) << made.standardError;
+  const Image firstScreen = ScreenOf({lastFiles.Path()});
+  StartAndClose(player_.Path(), firstScreen);
+  StartAndClose(other_.Path(), firstScreen);
   const fs::path played = PlayersFolder(player_.Path()), own = PlayersFolder(other_.Path());
   ASSERT_EQ(Names(played).size(), 43u) << "the pictures, the font library, its licence, the state";
 
@@ -157,12 +160,12 @@ TEST_F(Upgrade, ShowsTheNewPictureWithThePlayersGameAndKeepsAPlayersOwnPicture) 
   ASSERT_EQ(InstalledVersion(), PackageVersion(newPackage_));
   const Image upgraded = ScreenOf({Data(), played / "jackpot.odf"});
   ASSERT_NE(upgraded.rgb, before.rgb) << "the new package shows no picture of its own";
-  StartAndClose(player_.Path(), &upgraded);
+  StartAndClose(player_.Path(), upgraded);
   EXPECT_EQ(Names(played), std::set<std::string>{"jackpot.odf"});
   EXPECT_EQ(ReadFileBytes(played / "jackpot.odf"), state);
 
   const Image theirs = ScreenOf({Data(), own / "jackpot.odf", own / "stoplite.scr"});
-  StartAndClose(other_.Path(), &theirs);
+  StartAndClose(other_.Path(), theirs);
   EXPECT_EQ(Names(own), (std::set<std::string>{"jackpot.odf", "stoplite.scr"}));
   EXPECT_EQ(ReadFileBytes(own / "stoplite.scr"), stoplight);
 }
