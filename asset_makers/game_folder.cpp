@@ -1,29 +1,31 @@
 #include "asset_makers/game_folder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "asset_makers/asset_makers.h"
-#include "asset_makers/font_maker.h"
+#include "asset_makers/sha256.h"
+#include "platform/files.h"
 #include "state/state_file.h"
+
+#ifndef KORVELL_DATA_FROM_PROGRAMS
+#error "KORVELL_DATA_FROM_PROGRAMS: the data folder from the programs' folder, set by the build"
+#endif
 
 namespace asset_makers {
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+namespace fs = std::filesystem;
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -32,21 +34,27 @@ std::string HomeFolder() {
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
 }
 
-// The lower-case names of the folder's files.
-std::set<std::string> FileNames(const std::string& dir) {
-  std::set<std::string> names;
+bool HasStateFile(const std::string& dir) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-    names.insert(Lower(entry.path().filename().string()));
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (platform::EqualIgnoringCase(entry.path().filename().string(), state::kStateFileName)) {
+      return true;
+    }
   }
   if (error) throw std::system_error(error);
-  return names;
+  return false;
 }
 
-bool HasFontLibrary(const std::set<std::string>& names) {
-  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
-    return name.size() > 4 && name.ends_with(".fon");
-  });
+// Whether the regular file (not a link) at path holds exactly the earlier version's bytes.
+bool IsEarlierCopy(const fs::path& path, const EarlierFile& earlier) {
+  struct stat s {};
+  if (::lstat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode) ||
+      static_cast<uint64_t>(s.st_size) != earlier.size) {
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  return bytes.size() == earlier.size && Sha256Hex(bytes) == earlier.sha256;
 }
 
 }  // namespace
@@ -57,18 +65,33 @@ std::string PlayersGameFolder() {
   return HomeFolder() + "/.local/share/korvell";
 }
 
-void PrepareGameFolder(const std::string& dir) {
-  try {
-    std::filesystem::create_directories(dir);
-    const std::set<std::string> names = FileNames(dir);
-    WritePictures(dir, [&](const std::string& name) { return !names.contains(name); });
-    if (!HasFontLibrary(names)) {
-      WriteFontLibrary(dir);
-    } else if (!names.contains(kFontLicenceName)) {
-      WriteFontLicence(dir);
+std::string GameDataFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error || program.empty()) return "";
+  return (program.parent_path() / KORVELL_DATA_FROM_PROGRAMS).lexically_normal().string();
+}
+
+std::vector<std::string> RemoveEarlierCopies(const std::string& dir,
+                                             std::span<const EarlierFile> files) {
+  std::vector<std::string> removed;
+  for (const EarlierFile& earlier : files) {
+    if (platform::EqualIgnoringCase(earlier.name, state::kStateFileName)) continue;
+    const fs::path path = fs::path(dir) / earlier.name;
+    std::error_code ignored;  // a copy that cannot be removed is read as the player's
+    if (IsEarlierCopy(path, earlier) && fs::remove(path, ignored)) {
+      removed.emplace_back(earlier.name);
     }
-    if (!names.contains(Lower(state::kStateFileName))) WriteFirstInstallState(dir);
-  } catch (const std::filesystem::filesystem_error& e) {
+  }
+  return removed;
+}
+
+void PrepareGameFolder(const std::string& dir, bool removeEarlierCopies) {
+  try {
+    fs::create_directories(dir);
+    if (removeEarlierCopies) RemoveEarlierCopies(dir);
+    if (!HasStateFile(dir)) WriteFirstInstallState(dir);
+  } catch (const fs::filesystem_error& e) {
     throw std::runtime_error("The game folder " + dir +
                              " cannot be made or read: " + e.code().message());
   } catch (const std::system_error& e) {

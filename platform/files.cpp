@@ -33,12 +33,17 @@ struct PendingFile {
   mode_t mode = 0600;
 };
 
+// A folder's names, kept while the folder is unchanged.
+struct FolderListing {
+  std::string folder;
+  std::vector<std::string> names;
+  uint64_t stamp = 0;
+  bool valid = false;
+};
+
 struct FilesState {
-  std::string folder = ".";
-  // The folder's listing, kept while the folder is unchanged.
-  std::vector<std::string> listing;
-  uint64_t listingStamp = 0;
-  bool listingValid = false;
+  FolderListing game{".", {}, 0, false};
+  FolderListing data;  // the read-only data folder; no folder when its name is empty
   std::map<int, OpenFile> open;
   bool saving = false;
   std::map<std::string, PendingFile> pending;  // by path
@@ -75,31 +80,29 @@ uint64_t Stamp(const struct stat& s) {
 }
 
 // The folder's names, read again only when the folder's modification time changed, or when
-// fresh is asked for: a name that was just made may not have moved the time on yet.
-const std::vector<std::string>& Listing(bool fresh = false) {
+// fresh is asked for: a name that was just made may not have moved the time on yet. A missing
+// game folder is "Path not found"; a missing data folder has no names.
+const std::vector<std::string>& Listing(FolderListing& l, bool fresh = false) {
   struct stat s {};
-  if (::stat(files.folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
-    files.listing.clear();
-    files.listingValid = false;
-    Fail(kPathNotFound, files.folder);
+  if (l.folder.empty() || ::stat(l.folder.c_str(), &s) != 0 || !S_ISDIR(s.st_mode)) {
+    l.names.clear();
+    l.valid = false;
+    if (&l == &files.game) Fail(kPathNotFound, l.folder);
+    return l.names;
   }
-  if (!fresh && files.listingValid && Stamp(s) == files.listingStamp) return files.listing;
-  files.listing.clear();
-  if (DIR* dir = ::opendir(files.folder.c_str())) {
+  if (!fresh && l.valid && Stamp(s) == l.stamp) return l.names;
+  l.names.clear();
+  if (DIR* dir = ::opendir(l.folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
       std::string name = entry->d_name;
-      if (name != "." && name != "..") files.listing.push_back(std::move(name));
+      if (name != "." && name != "..") l.names.push_back(std::move(name));
     }
     ::closedir(dir);
   }
-  std::sort(files.listing.begin(), files.listing.end());
-  files.listingStamp = Stamp(s);
-  files.listingValid = true;
-  return files.listing;
-}
-
-std::string PathOf(std::string_view entry) {
-  return files.folder + "/" + std::string(entry);
+  std::sort(l.names.begin(), l.names.end());
+  l.stamp = Stamp(s);
+  l.valid = true;
+  return l.names;
 }
 
 [[noreturn]] void FailFromErrno(int error, std::string_view name) {
@@ -171,22 +174,31 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 void SetGameFolder(std::string path) {
   CloseAllFiles();
-  files.folder = path.empty() ? "." : std::move(path);
-  files.listingValid = false;
+  files.game.folder = path.empty() ? "." : std::move(path);
+  files.game.valid = false;
 }
 
 const std::string& GameFolder() {
-  return files.folder;
+  return files.game.folder;
+}
+
+void SetDataFolder(std::string path) {
+  files.data.folder = std::move(path);
+  files.data.valid = false;
+}
+
+const std::string& DataFolder() {
+  return files.data.folder;
 }
 
 namespace {
 
-std::optional<std::string> FindIn(const std::vector<std::string>& listing, std::string_view name) {
-  for (const auto& entry : listing) {
-    if (entry == name) return PathOf(entry);
+std::optional<std::string> FindIn(const FolderListing& l, std::string_view name) {
+  for (const auto& entry : l.names) {
+    if (entry == name) return l.folder + "/" + entry;
   }
-  for (const auto& entry : listing) {
-    if (EqualIgnoringCase(entry, name)) return PathOf(entry);
+  for (const auto& entry : l.names) {
+    if (EqualIgnoringCase(entry, name)) return l.folder + "/" + entry;
   }
   return std::nullopt;
 }
@@ -199,17 +211,37 @@ std::optional<std::string> FirstMatchIn(const std::vector<std::string>& listing,
   return std::nullopt;
 }
 
+// The path of the file of one folder, looking at a fresh listing before saying there is none.
+std::optional<std::string> FindInFolder(FolderListing& l, std::string_view name) {
+  Listing(l);
+  if (auto path = FindIn(l, name)) return path;
+  Listing(l, true);
+  return FindIn(l, name);
+}
+
+std::optional<std::string> FirstMatchInFolder(FolderListing& l, std::string_view pattern) {
+  if (auto entry = FirstMatchIn(Listing(l), pattern)) return entry;
+  return FirstMatchIn(Listing(l, true), pattern);
+}
+
+// The record files are the game folder's alone: the data folder is never written.
+std::optional<std::string> FindRecordFile(std::string_view name) {
+  CheckName(name);
+  return FindInFolder(files.game, name);
+}
+
 }  // namespace
 
+// The one place where the player's folder comes before the game's own files.
 std::optional<std::string> FindFile(std::string_view name) {
   CheckName(name);
-  if (auto path = FindIn(Listing(), name)) return path;
-  return FindIn(Listing(true), name);
+  if (auto path = FindInFolder(files.game, name)) return path;
+  return FindInFolder(files.data, name);
 }
 
 std::optional<std::string> FirstFileMatching(std::string_view pattern) {
-  if (auto entry = FirstMatchIn(Listing(), pattern)) return entry;
-  return FirstMatchIn(Listing(true), pattern);
+  if (auto entry = FirstMatchInFolder(files.game, pattern)) return entry;
+  return FirstMatchInFolder(files.data, pattern);
 }
 
 namespace {
@@ -358,7 +390,7 @@ std::string EntryName(const std::string& path) {
 
 void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
   if (files.open.count(fileNumber) != 0) Fail(kPathFileAccessError, name);  // already open
-  const auto path = FindFile(name);
+  const auto path = FindRecordFile(name);
   if (!path) Fail(kFileNotFound, name);
   // A writer opens for reading too: holding its shared lock needs read access, and its records
   // start from the file's present content.

@@ -1,6 +1,7 @@
 // korvell-assets: writes a game folder, the game's pictures, font library and first-install
-// jackpot.odf, with the asset makers; or the game's icon for the desktop's icon theme. Its options
-// and exit statuses are told in its manual page, packaging/man/korvell-assets.6.
+// jackpot.odf, with the asset makers; or the game's data folder, the same without jackpot.odf; or
+// the game's icon for the desktop's icon theme. Its options and exit statuses are told in its
+// manual page, packaging/man/korvell-assets.6.
 //
 // DIR is a game folder: the tool holds it as the game does, and is refused while the game runs
 // there. Holding it, it removes the files that writes cut short there left (its own, killed in
@@ -22,12 +23,13 @@
 namespace {
 
 const programs::ProgramUsage kUsage = {
-    "korvell-assets", "usage: korvell-assets [--contact-sheet FILE | --icons] DIR\n",
+    "korvell-assets", "usage: korvell-assets [--contact-sheet FILE | --data | --icons] DIR\n",
     "Writes the game's pictures and font library into the folder DIR, made when missing, and a\n"
     "first-install jackpot.odf when DIR has none: an existing one holds a player's money and\n"
     "colours and is kept.\n"
     "\n"
     "  --contact-sheet FILE  also write a PNG of every font of the font library to FILE\n"
+    "  --data                write the game's data folder: no jackpot.odf\n"
     "  --icons               write the game's icon instead, as DIR/hicolor/NxN/apps/korvell.png\n"
     "  -h, --help            show this help and exit\n"
     "  --version             show the version and exit\n"};
@@ -36,9 +38,10 @@ const programs::ProgramUsage kUsage = {
 
 int main(int argc, char** argv) {
   std::string dir, sheet;
-  bool icons = false;
+  bool icons = false, data = false;
   const std::vector<programs::Option> options = {
       {"--contact-sheet", "file", programs::StoreIn(sheet)},
+      {"--data", "", programs::SetFlag(data)},
       {"--icons", "", programs::SetFlag(icons)},
   };
   const auto status =
@@ -52,13 +55,17 @@ int main(int argc, char** argv) {
   if (icons && !sheet.empty()) {
     return programs::BadCommandLine("--icons writes no contact sheet", kUsage);
   }
+  if (data && (icons || !sheet.empty())) {
+    return programs::BadCommandLine("--data writes neither icons nor a contact sheet", kUsage);
+  }
   std::error_code made;
   std::filesystem::create_directories(dir, made);
   if (made) {
     std::cerr << "korvell-assets: cannot make the folder " << dir << ": " << made.message() << "\n";
     return programs::kFailure;
   }
-  if (!icons && platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
+  // The data folder is read only by the game, never played in.
+  if (!icons && !data && platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
     std::cerr << "korvell-assets: the game is running in the game folder " << dir
               << ": end it first\n";
     return programs::kFailure;
@@ -70,6 +77,7 @@ int main(int argc, char** argv) {
     }
     asset_makers::WritePictures(dir);
     asset_makers::WriteFontLibrary(dir);
+    if (data) return programs::kWayOut;
     if (asset_makers::WriteFirstInstallState(dir)) {
       std::cout << "korvell-assets: wrote a first-install jackpot.odf\n";
     }

@@ -1,8 +1,10 @@
 // korvell: the game in a window. Its options and exit statuses are told in its manual page,
 // packaging/man/korvell.6.
 //
-// Without --dir the game plays in the player's game folder, which the asset makers make and fill
-// on the first start; with --dir it plays in DIR as it stands and writes nothing of its own there.
+// Without --dir the game plays in the player's game folder, which the asset makers make on the
+// first start, and reads its own pictures and font library from its data folder, beside the
+// program as installed; a file of the player's folder wins. With --dir it plays in DIR as it
+// stands, the one folder of the game, and writes nothing of its own there.
 // The game holds its folder for as long as it runs, from before it writes anything there. A
 // replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
 // the files of writes in progress, so that the player's own files are never touched.
@@ -51,7 +53,10 @@ programs::ProgramUsage Usage() {
           "Without --dir the game plays in " +
               asset_makers::PlayersGameFolder() +
               ",\n"
-              "made with the game's files on the first start.\n"
+              "made on the first start, and reads the game's own files from\n" +
+              asset_makers::GameDataFolder() +
+              "\n"
+              "(a file of the same name in the game folder wins).\n"
               "Alt+Enter or F11 switches full screen on and off; F12 switches between sharp\n"
               "whole multiples of the picture and filling the window.\n"};
 }
@@ -187,14 +192,23 @@ int main(int argc, char** argv) {
     if (folderMade) std::filesystem::remove(dir, ignored);  // still empty: nothing is left
     return programs::kFailure;
   }
+  std::string data;
   if (playersFolder) {
     try {
-      asset_makers::PrepareGameFolder(dir);
+      // A replay holds nothing: a game may be playing in the folder, reading the copies.
+      asset_makers::PrepareGameFolder(dir, run.replay.empty());
     } catch (const std::runtime_error& e) {
       ReportFailure(e.what());
       return programs::kFailure;
     }
     folderForMessages = dir;
+    data = asset_makers::GameDataFolder();
+    if (!std::filesystem::is_directory(data)) {
+      ReportFailure(("The game's own files are missing: there is no folder " + data +
+                     " beside the program, where the game is installed.")
+                        .c_str());
+      return programs::kFailure;
+    }
   } else {
     folderForMessages = AbsoluteFolder(dir);
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
@@ -214,6 +228,7 @@ int main(int argc, char** argv) {
   backend->KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
+  platform::SetDataFolder(data);
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(usage.program, run, backend->ScreenDigests(), status);

@@ -163,6 +163,64 @@ TEST_F(Files, AMissingGameFolderIsPathNotFoundWithItsName) {
   }
 }
 
+// The installed game: the player's folder first, then the game's own read-only data folder.
+class FilesWithDataFolder : public Files {
+ protected:
+  void SetUp() override {
+    Files::SetUp();
+    platform::SetDataFolder(data_.Path().string());
+  }
+  void TearDown() override {
+    platform::SetDataFolder("");
+    Files::TearDown();
+  }
+  void WriteData(const std::string& name, const std::string& bytes) {
+    std::ofstream(data_ / name, std::ios::binary) << bytes;
+  }
+  TempFolder data_;
+};
+
+TEST_F(FilesWithDataFolder, APlayersFileWinsInAnyCaseAndTheDataFolderFillsIn) {
+  WriteData("plcard1.scr", "game's");
+  WriteData("upup.but", "game's");
+  Write("PLCARD1.SCR", "player's");
+  EXPECT_EQ(platform::ReadWholeFile("plcard1.scr"),
+            std::vector<uint8_t>({'p', 'l', 'a', 'y', 'e', 'r', '\'', 's'}));
+  EXPECT_EQ(platform::ReadFilePart("upup.BUT", 0, 4), std::vector<uint8_t>({'g', 'a', 'm', 'e'}));
+  EXPECT_EQ(platform::FindFile("UPUP.but"), data_ / "upup.but");
+  EXPECT_EQ(platform::IdentifyFile("upup.but")->size, 6u);
+  EXPECT_EQ(ErrorNumberOf([] { platform::ReadWholeFile("none.but"); }), platform::kFileNotFound);
+  Write("upup.but", "p");  // a picture of the player's, put in while the game runs
+  EXPECT_EQ(platform::ReadWholeFile("upup.but"), std::vector<uint8_t>{'p'});
+}
+
+TEST_F(FilesWithDataFolder, AFontLibraryOfThePlayersHidesTheGamesOwn) {
+  WriteData("korvell.fon", "g");
+  EXPECT_EQ(platform::FirstFileMatching("*.FON"), "korvell.fon");
+  EXPECT_EQ(platform::ReadWholeFile("korvell.fon"), std::vector<uint8_t>{'g'});
+  Write("zz-mine.fon", "p");  // later in name order than the game's, and still first
+  EXPECT_EQ(platform::FirstFileMatching("*.FON"), "zz-mine.fon");
+  EXPECT_EQ(platform::ReadWholeFile("zz-mine.fon"), std::vector<uint8_t>{'p'});
+}
+
+TEST_F(FilesWithDataFolder, TheStateFileIsNeverTakenFromTheDataFolder) {
+  WriteData("jackpot.odf", std::string(128, '\0'));
+  for (const Access access : {Access::Read, Access::Write}) {
+    EXPECT_EQ(ErrorNumberOf([&] { platform::OpenRecordFile(1, "jackpot.odf", access); }),
+              platform::kFileNotFound);
+  }
+}
+
+TEST_F(FilesWithDataFolder, AMissingDataFolderHoldsNothingButAMissingGameFolderFails) {
+  platform::SetDataFolder(folder_ / "gone");
+  EXPECT_EQ(ErrorNumberOf([] { platform::ReadWholeFile("upup.but"); }), platform::kFileNotFound);
+  EXPECT_EQ(platform::FirstFileMatching("*.fon"), std::nullopt);
+  WriteData("upup.but", "g");
+  platform::SetDataFolder(data_.Path().string());
+  platform::SetGameFolder(folder_ / "gone");
+  EXPECT_EQ(ErrorNumberOf([] { platform::ReadWholeFile("upup.but"); }), platform::kPathNotFound);
+}
+
 // A file written whole goes first to a fresh file beside it; what a kill leaves of one is told by
 // its name, which no other name is taken for.
 TEST(FileBesideAWrite, IsToldByItsNameAlone) {

@@ -110,12 +110,14 @@ TEST(ProgramOptions, AMissingValueIsStatusTwo) {
 }
 
 #ifdef KORVELL_DESKTOP_PATH
-TEST(ProgramOptions, TheGamesHelpNamesTheGameFolderItWillUse) {
+TEST(ProgramOptions, TheGamesHelpNamesTheGameFolderItWillUseAndItsDataFolder) {
   EXPECT_NE(RunProgram("XDG_DATA_HOME=/srv/data", KORVELL_DESKTOP_PATH, "--help")
                 .out.find("/srv/data/korvell"),
             std::string::npos);
   const Output o = RunProgram("XDG_DATA_HOME= HOME=/home/player", KORVELL_DESKTOP_PATH, "--help");
   EXPECT_NE(o.out.find("/home/player/.local/share/korvell"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(std::string("\n") + KORVELL_BUILD_DATA_DIR + "\n"), std::string::npos)
+      << o.out;
 }
 #endif
 

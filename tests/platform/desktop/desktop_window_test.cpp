@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -559,7 +560,8 @@ TEST_F(DesktopWindow, TheWindowIsNeverMadeSmallerThanThePictureAtOneToOne) {
 }
 
 // Installed into a fresh prefix and started by a player with an empty home folder: the game makes
-// its folder, shows the first-install screen, saves its money and shows it on the next start.
+// its folder, in which it puts only the first-install state, shows the first-install screen from
+// the data folder it finds beside itself, saves its money and shows it on the next start.
 TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSavedMoneyNext) {
   TempFolder root, home;
   const auto installed = testing_support::RunCommand(
@@ -585,6 +587,11 @@ TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSa
         size);
   }
 
+  TempFolder data;  // the game folder that korvell-assets makes, but for its jackpot.odf
+  fs::copy(game_.Path(), data.Path());
+  fs::remove(data.Path() / "jackpot.odf");
+  EXPECT_EQ(FolderDifferences(data.Path(), usr / "share/games/korvell"), "");
+
   const std::string korvell = (usr / "bin/korvell").string();
   const std::vector<std::string> player = {"HOME=" + home.Path().string(), "XDG_DATA_HOME="};
   const fs::path folder = home.Path() / ".local/share/korvell";
@@ -601,8 +608,16 @@ TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSa
   ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   // A play adds a cent to the first-install jackpot of 1000.00, or pays it and starts it afresh.
   EXPECT_EQ(SavedJackpot(folder / "jackpot.odf").count, 1000'0100);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"jackpot.odf"});
 
-  const auto saved = testing_support::RunGame(folder, "screenshot shot.png\n", scratch_.Path());
+  fs::copy_file(folder / "jackpot.odf", game_.Path() / "jackpot.odf",
+                fs::copy_options::overwrite_existing);
+  const auto saved =
+      testing_support::RunGame(game_.Path(), "screenshot shot.png\n", scratch_.Path());
   ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
   const Image savedScreen = testing_support::ReadPng(scratch_.Path() / "shot.png");
   StartProgram(korvell, {}, player);
@@ -612,6 +627,53 @@ TEST_F(DesktopWindow, TheInstalledGameMakesItsFolderOnTheFirstStartAndShowsTheSa
   EXPECT_EQ(again.mismatches, 0) << again.first;
   CloseWindow(window_);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+}
+
+// A picture of the player's in the game folder is drawn in place of the game's own, which the
+// game started from the build reads from the data folder the build lays out beside it.
+TEST_F(DesktopWindow, APictureInThePlayersFolderWinsOverTheGamesOwn) {
+  TempFolder home;
+  const fs::path folder = home.Path() / ".local/share/korvell";
+  fs::create_directories(folder);
+  fs::copy_file(game_.Path() / "jackpot.odf", folder / "jackpot.odf");
+  const Image theGames = HeadlessScreen("");
+  std::vector<uint8_t> own = ReadFileBytes(game_.Path() / "stoplite.scr");
+  for (std::size_t i = 200; i < 600; ++i) own[i] ^= 0x0f;  // the lamps, re-coloured
+  WriteFileBytes(folder / "StopLite.SCR", own);
+  WriteFileBytes(game_.Path() / "stoplite.scr", own);
+  const Image players = HeadlessScreen("");
+  ASSERT_NE(players.rgb, theGames.rgb);
+
+  StartProgram(KORVELL_DESKTOP_PATH, {}, {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
+  window_ = FindWindow(kTitle);
+  ASSERT_NE(window_, 0u) << GameErrors();
+  const Comparison shown = WaitForScreen(players);
+  EXPECT_EQ(shown.mismatches, 0) << shown.first;
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(ReadFileBytes(folder / "StopLite.SCR"), own);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"StopLite.SCR", "jackpot.odf"}));
+}
+
+// A program copied away from the install finds no data folder beside it, and says so.
+TEST_F(DesktopWindow, AGameWithoutItsDataFolderSaysWhereItLooked) {
+  TempFolder install, home;
+  fs::create_directories(install.Path() / "games");
+  fs::copy_file(KORVELL_DESKTOP_PATH, install.Path() / "games/korvell");
+  StartProgram((install.Path() / "games/korvell").string(), {},
+               {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  EXPECT_NE(GameErrors().find("there is no folder " +
+                              (install.Path() / "share/games/korvell").string() + " beside"),
+            std::string::npos)
+      << GameErrors();
 }
 
 TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandardError) {
