@@ -1,5 +1,5 @@
-// SHA-256, to tell a file by its content: the digests of the files that earlier versions of the
-// game wrote are those that `sha256sum` prints.
+// SHA-256 (Nettle's), to tell a file by its content: the digests of the files that earlier versions
+// of the game wrote are those that `sha256sum` prints.
 #pragma once
 
 #include <cstdint>
