@@ -81,6 +81,7 @@ self.addEventListener('install', function (event) {
 // A page of the old version may still be loading when this one takes over: its files stay kept
 // until this version serves a start.
 async function dropEarlierVersions() {
+  if (!(await caches.has(kKept))) return;
   const begun = await begunAt(await caches.open(kKept));
   if (begun === null) return;
   for (const [name, cache] of await otherVersions()) {
@@ -90,7 +91,7 @@ async function dropEarlierVersions() {
 }
 
 async function serve(request, key) {
-  const kept = await (await caches.open(kKept)).match(key);
+  const kept = await caches.match(key, { cacheName: kKept });
   if (kept) return kept;
   for (const [, cache] of await otherVersions()) {
     const earlier = await cache.match(key);

@@ -13,6 +13,7 @@ import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -128,6 +129,11 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self._thread = threading.Thread(target=self.serve_forever, daemon=True)
         self._thread.start()
 
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return  # a browser that goes drops the connections it kept open
+        super().handle_error(request, client_address)
+
     def zipped(self, tag, body):
         with self._lock:
             if tag not in self._zipped:
@@ -170,10 +176,13 @@ def serve_site():
 class Browser:
     """Debian's Chromium, headless, in a fresh profile, through Debian's chromedriver (given by its
     path, so that Selenium never looks for a driver elsewhere). The sandbox needs an unprivileged
-    user: as root it cannot start, so only then is it left off."""
+    user: as root it cannot start, so only then is it left off. A profile folder given is used
+    and left as the browser leaves it, for another browser on the same profile (the next visit
+    of a player who closed the browser)."""
 
-    def __init__(self, extra_args=()):
-        self.profile = tempfile.mkdtemp(prefix='korvell-chromium-')
+    def __init__(self, extra_args=(), profile=None):
+        self.keep_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix='korvell-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for arg in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -185,7 +194,8 @@ class Browser:
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except BaseException:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if not self.keep_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
             raise
         self.driver.set_script_timeout(20)
 
@@ -193,7 +203,8 @@ class Browser:
         try:
             self.driver.quit()
         finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if not self.keep_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
         return self

@@ -5,6 +5,7 @@ the same screens pixel for pixel, the same state file bytes, kept in IndexedDB a
   /usr/bin/python3 tests/web/page_test.py   (after scripts/web --build-only and the release build)
 """
 
+import base64
 import json
 import os
 import re
@@ -317,8 +318,10 @@ class KeptSiteTest(unittest.TestCase):
         self.start_again(self.url)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
                               'the return visit')
-        # The browser may look for a new version of the worker, and asks for nothing else.
-        asked = [r.path for r in self.server.requests() if r.path != '/korvell-worker.js']
+        # The browser may look for a new version of the worker, and ask for the page's address
+        # while it starts a worker that has stopped (Chromium does, and uses the answer only if
+        # the worker does not): nothing else.
+        asked = [r.path for r in self.server.requests() if r.path not in ('/korvell-worker.js', '/')]
         self.assertEqual(asked, [], 'a return visit asked the server')
 
     def test_the_page_starts_and_plays_with_the_server_stopped_after_one_visit(self):
@@ -393,7 +396,7 @@ class KeptSiteTest(unittest.TestCase):
                 fetch(arguments[0]).then(async (r) => done([r.headers.get('Content-Type'),
                                                              toBase64(new Uint8Array(await r.arrayBuffer()))]));""", url)
             self.assertEqual(kind, 'image/png', url)
-            self.assertEqual(support.base64.b64decode(png)[:8], b'\x89PNG\r\n\x1a\n', url)
+            self.assertEqual(base64.b64decode(png)[:8], b'\x89PNG\r\n\x1a\n', url)
         self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
         self.assertEqual(self.driver.execute_script('return window.violations;'), [])
 
