@@ -63,7 +63,8 @@ async function keepSite() {
     let response = await keptCopy(url, integrity);
     if (response === null) {
       // The page's own address is revalidated: it is the one name that stays.
-      response = await fetch(url, { cache: url === kPage ? 'no-cache' : 'default', integrity: integrity });
+      response = await fetch(url, { cache: url === kPage ? 'no-cache' : 'default',
+                                    integrity: integrity });
       if (!response.ok) throw new Error(name + ': ' + response.status);
     }
     await cache.put(url, response);
@@ -104,11 +105,12 @@ self.addEventListener('fetch', function (event) {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(kScope)) return;
   const url = new URL(request.url);
+  const path = url.origin + url.pathname;
   // The page is the folder's address or its index.html, whatever its parameters (?clock=...).
-  if (request.mode === 'navigate' && (url.origin + url.pathname === kScope || url.origin + url.pathname === kPage)) {
+  if (request.mode === 'navigate' && (path === kScope || path === kPage)) {
     const dropped = dropEarlierVersions().catch(function (e) { console.warn(e); });
     event.respondWith(dropped.then(function () { return serve(request, kPage); }));
   } else {
-    event.respondWith(serve(request, url.origin + url.pathname));
+    event.respondWith(serve(request, path));
   }
 });
