@@ -383,7 +383,7 @@ class KeptSiteTest(unittest.TestCase):
             window.violations = [];
             document.addEventListener('securitypolicyviolation',
                                       (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));"""})
-        open_game(self.driver, self.url)
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')  # so that the play below wins nothing
         support.site_kept(self.driver)
         self.assertEqual(self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
         manifest = self.driver.execute_cdp_cmd('Page.getAppManifest', {})
