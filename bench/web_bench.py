@@ -1,7 +1,11 @@
 #!/usr/bin/python3
-"""The web page's costs in headless Chromium on 127.0.0.1: the time from the start of the page's
-load to the first frame on the canvas (a first visit, which stores the game folder, and a return
-visit), the size of the download raw and gzipped, and the CPU of a still main screen over 10 s,
+"""The web page's costs in headless Chromium, served from 127.0.0.1 as a static host serves it
+(gzip, ETags): the time from the start of the page's load to the first frame on the canvas, for
+a first visit (which stores the first-install jackpot.odf) and a return visit (which the service
+worker serves from the site it keeps), on 127.0.0.1 as it is and on a phone's network (the
+DevTools protocol's network conditions: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip),
+where the return visit comes after the browser was closed, with the network and without; what a
+first visit downloads, as the server counts it; and the CPU of a still main screen over 10 s,
 before any click and after a play with sound, once its notes are over: every process of the
 browser (renderer, GPU, audio and other services, the browser itself) as the kernel counts them,
 against an empty page in the same browser measured the same way, and the page's main thread as
@@ -9,14 +13,16 @@ the browser's own performance metrics count it.
 
   /usr/bin/python3 bench/web_bench.py      (after scripts/web --build-only)
 
-Targets: first frame within 300 ms, the whole download within 1 MB gzipped, a still page after a
-play with sound at most 0.5 % of one core above the empty page.
+Targets: first frame within 300 ms (a return visit on the phone's network too, and without a
+network), the whole download within 1 MB gzipped, a still page after a play with sound at most
+0.5 % of one core above the empty page.
 """
 
-import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
@@ -28,30 +34,86 @@ THIRD_LAMP = (620, 10)  # pointer units of the lamp that plays
 CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 
 
+# A phone's network, as the DevTools protocol sets it (throughputs in bytes a second).
+PHONE = {'offline': False, 'latency': 150, 'downloadThroughput': 1_600_000 / 8,
+         'uploadThroughput': 750_000 / 8}
+
+
 def kb(size):
     return f'{size / 1024:.1f} KB'
 
 
-def sizes():
-    rows, raw, packed = [], 0, 0
-    for folder, _, files in sorted(os.walk(support.SITE)):
-        for name in sorted(files):
-            with open(os.path.join(folder, name), 'rb') as f:
-                data = f.read()
-            zipped = len(gzip.compress(data, compresslevel=9, mtime=0))
-            raw += len(data)
-            packed += zipped
-            if name in ('korvell.wasm', 'korvell.js'):
-                rows.append(f'{name}: {kb(len(data))} raw, {kb(zipped)} gzip')
-    rows.append(f'the whole download (every file of the site): {kb(raw)} raw, {kb(packed)} gzip '
-                f'(target 1024 KB gzip)')
+def download(server):
+    """What a first visit fetches until its first frame and the game is still, and then what the
+    service worker fetches to keep the site, as the server answered them."""
+    with support.Browser() as browser:
+        server.requests(clear=True)
+        support.open_game(browser.driver, server.url)
+        page = server.requests(clear=True)
+        support.site_kept(browser.driver)
+        worker = server.requests(clear=True)
+    rows = []
+    for name in ('korvell.wasm', 'korvell.js'):
+        stem, ext = name.rsplit('.', 1)
+        r = next(r for r in page if r.path.startswith(f'/{stem}.') and r.path.endswith(f'.{ext}'))
+        rows.append(f'{name}: {kb(r.raw)} raw, {kb(r.sent)} gzip')
+
+    def total(requests):
+        answered = [r for r in requests if r.status == 200]
+        return (f'{len(requests)} requests, {kb(sum(r.raw for r in answered))} raw, '
+                f'{kb(sum(r.sent for r in requests))} sent')
+
+    rows.append(f'the whole download, a first visit to its first frame: {total(page)} (target 1024 KB gzip)')
+    rows.append(f'then the service worker keeping the site: {total(worker)}')
     return rows
 
 
 def first_frame(driver):
-    support.WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
+    support.WebDriverWait(driver, 30, poll_frequency=0.01).until(lambda d: d.execute_script(
         'return !!(window.korvellPage && window.korvellPage.firstFrameMs !== null);'))
     return driver.execute_script('return window.korvellPage.firstFrameMs;')
+
+
+def visit(driver, url, network=None):
+    """The first frame of a visit, on that network (as it is when None); returns once the game is
+    still."""
+    if network is not None:
+        driver.execute_cdp_cmd('Network.enable', {})
+        driver.execute_cdp_cmd('Network.emulateNetworkConditions', network)
+    driver.get(url)
+    shown = first_frame(driver)
+    support.settle(driver)
+    return shown
+
+
+def local_visits(url):
+    """A first visit, then once the site is kept, another in the same browser."""
+    first, again = [], []
+    for _ in range(RUNS):
+        with support.Browser() as browser:
+            first.append(visit(browser.driver, url))
+            support.site_kept(browser.driver)
+            again.append(visit(browser.driver, url))
+    return first, again
+
+
+def phone_visits(url):
+    """On the phone's network: a first visit; once the site is kept, the browser closed and
+    started again, a return visit; then one more without a network."""
+    first, again, offline = [], [], []
+    for _ in range(RUNS):
+        profile = tempfile.mkdtemp(prefix='korvell-chromium-')
+        try:
+            with support.Browser(profile=profile) as browser:
+                first.append(visit(browser.driver, url, PHONE))
+                support.site_kept(browser.driver)
+            with support.Browser(profile=profile) as browser:
+                again.append(visit(browser.driver, url, PHONE))
+            with support.Browser(profile=profile) as browser:
+                offline.append(visit(browser.driver, url, {**PHONE, 'offline': True}))
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+    return first, again, offline
 
 
 def descendants(pid):
@@ -122,23 +184,23 @@ def still_figures(url):
 
 
 def main():
-    server, url = support.serve_site()
-    first, again = [], []
-    for _ in range(RUNS):
-        with support.Browser() as browser:
-            driver = browser.driver
-            driver.get(url)
-            first.append(first_frame(driver))
-            support.settle(driver)
-            driver.refresh()
-            again.append(first_frame(driver))
-    empty, before, after = still_figures(url)
-    server.shutdown()
+    with support.SiteServer() as server:
+        url = server.url
+        first, again = local_visits(url)
+        phone_first, phone_again, phone_offline = phone_visits(url)
+        downloads = download(server)
+        empty, before, after = still_figures(url)
 
-    print(f'first frame, first visit (stores the game folder): median {statistics.median_low(first):.0f} ms '
-          f'of {RUNS} (target 300 ms)')
-    print(f'first frame, return visit: median {statistics.median_low(again):.0f} ms of {RUNS}')
-    for row in sizes():
+    def median(times):
+        return f'median {statistics.median_low(times):.0f} ms of {RUNS}'
+
+    print(f'first frame, first visit (stores the first-install jackpot.odf): {median(first)} (target 300 ms)')
+    print(f'first frame, return visit (the site kept): {median(again)} (target 300 ms)')
+    print(f'on a phone\'s network: first frame, first visit: {median(phone_first)}')
+    print(f'on a phone\'s network: first frame, return visit, the browser started again: '
+          f'{median(phone_again)} (target 300 ms)')
+    print(f'first frame, return visit without a network: {median(phone_offline)} (target 300 ms)')
+    for row in downloads:
         print(row)
 
     def pct(share):

@@ -1,6 +1,7 @@
-// The page around the game: it loads the game folder from IndexedDB (filling it on the first
-// visit), then starts korvell.wasm, and gives the web backend (platform/web/web_library.js) the
-// canvas, the tones, the saves and the way the page is left.
+// The page around the game: it makes the game folder from the site's files and the player's
+// saves in IndexedDB, then starts korvell.wasm, and gives the web backend
+// (platform/web/web_library.js) the canvas, the tones, the saves and the way the page is left.
+// Its service worker (korvell-worker.js) keeps the site for the next starts.
 //
 // Address parameters: ?clock=SECONDS starts the game's clock at that time of day and moves it
 // only by the notes played, as korvell-headless --clock does, so a play draws the same digits;
@@ -228,9 +229,10 @@
     });
   }
 
-  // Writes the files (name → bytes) in one transaction; done(0) once it is on the disk, done(1)
-  // when the browser has no room for it, done(2) for any other failure.
-  function store(files, done) {
+  // Writes the files (name → bytes) and removes the named ones (removed) in one transaction;
+  // done(0) once it is on the disk, done(1) when the browser has no room for it, done(2) for any
+  // other failure.
+  function store(files, done, removed = []) {
     let called = false;
     function finish(result) {
       if (!called) {
@@ -242,6 +244,7 @@
       const transaction = page.db.transaction(kStore, 'readwrite', { durability: 'strict' });
       const objects = transaction.objectStore(kStore);
       for (const [name, bytes] of files) objects.put(bytes, name);
+      for (const name of removed) objects.delete(name);
       transaction.oncomplete = function () { finish(0); };
       transaction.onabort = transaction.onerror = function () {
         const error = transaction.error;
@@ -266,19 +269,42 @@
     store(files, done);
   };
 
-  // The files the site ships for the game folder: game/files.txt lists each one's size and name,
-  // game/folder.pack holds them one after another. Both are asked for at once; a return visit
-  // finds its files in IndexedDB and needs the pack only for a file it lacks.
-  function fetchShipped(name, read) {
-    const fetched = fetch('game/' + name).then(function (response) {
-      if (!response.ok) throw new Error('cannot load the game\'s ' + name);
+  // What the page fetches, by the names the site gives them (they hold a hash of the bytes).
+  function siteName(what, plain) {
+    const named = document.querySelector('meta[name="korvell-' + what + '"]');
+    return named ? named.content : plain;
+  }
+
+  // The files the site ships for the game folder: its list gives each one's size and name, its
+  // pack holds them one after another. Both are asked for at once, at every start: once the
+  // site is kept (korvell-worker.js), from the browser.
+  function fetchShipped(path, read) {
+    const fetched = fetch(path).then(function (response) {
+      if (!response.ok) throw new Error('cannot load the game\'s ' + path);
       return read(response);
     });
-    fetched.catch(function () {});  // a return visit may never look at it
+    fetched.catch(function () {});  // a failure is reported where the folder is loaded
     return fetched;
   }
-  const shippedList = fetchShipped('files.txt', function (r) { return r.text(); });
-  const shippedPack = fetchShipped('folder.pack', function (r) { return r.arrayBuffer(); });
+  const shippedList = fetchShipped(siteName('folder-list', 'game/files.txt'),
+                                   function (r) { return r.text(); });
+  const shippedPack = fetchShipped(siteName('folder-pack', 'game/folder.pack'),
+                                   function (r) { return r.arrayBuffer(); });
+
+  async function shippedFiles() {
+    const pack = new Uint8Array(await shippedPack);
+    const files = new Map();
+    let offset = 0;
+    for (const line of (await shippedList).split('\n')) {
+      const space = line.indexOf(' ');
+      if (space < 0) continue;
+      const size = Number(line.slice(0, space));
+      files.set(line.slice(space + 1), pack.subarray(offset, offset + size));
+      offset += size;
+    }
+    if (pack.length !== offset) throw new Error('the game\'s folder pack is not whole');
+    return files;
+  }
 
   // One page at a time plays from the browser's game folder, as one game at a time holds the
   // desktop's state file: two would each save over the other's money. The page holds the lock
@@ -301,35 +327,44 @@
     });
   }
 
-  // The game folder's files from IndexedDB; the shipped files that it does not hold yet (all of
-  // them on the first visit) are stored first, in one transaction.
+  // The files of the game folder that the player makes: the game's saves. The browser's game
+  // folder keeps these and nothing else; a player cannot put files of their own there, so any
+  // other file it holds is a copy of the site's that an earlier version of the page stored.
+  const kPlayersFiles = ['jackpot.odf'];
+
+  // The game folder: this version's shipped files with the player's over them. A player's file
+  // that IndexedDB does not hold yet (on the first visit, the first-install jackpot.odf) is
+  // stored from the site's, and the site's old copies are removed, in one transaction.
   async function loadGameFolder() {
     await holdFolderLock();
     page.db = await openDatabase();
-    const files = await storedFiles(page.db);
-    const shipped = [];
-    let offset = 0;
-    for (const line of (await shippedList).split('\n')) {
-      const space = line.indexOf(' ');
-      if (space < 0) continue;
-      const size = Number(line.slice(0, space));
-      shipped.push({ name: line.slice(space + 1), offset: offset, size: size });
-      offset += size;
+    const stored = await storedFiles(page.db);
+    const files = await shippedFiles();
+    const first = new Map();
+    for (const name of kPlayersFiles) {
+      if (stored.has(name)) files.set(name, stored.get(name));
+      else if (files.has(name)) first.set(name, files.get(name).slice());
     }
-    const lacking = shipped.filter(function (f) { return !files.has(f.name); });
-    if (lacking.length > 0) {
-      const pack = new Uint8Array(await shippedPack);
-      if (pack.length !== offset) throw new Error('the game\'s folder.pack is not whole');
-      const missing = new Map();
-      for (const f of lacking) missing.set(f.name, pack.slice(f.offset, f.offset + f.size));
-      const result = await new Promise(function (resolve) { store(missing, resolve); });
+    const old = [...stored.keys()].filter(function (n) { return !kPlayersFiles.includes(n); });
+    if (first.size > 0 || old.length > 0) {
+      const result = await new Promise(function (resolve) { store(first, resolve, old); });
       if (result !== 0) {
         throw new Error(result === 1 ? 'Disk full: the browser has no room for the game'
                                      : 'the browser cannot store the game\'s files');
       }
-      for (const [n, bytes] of missing) files.set(n, bytes);
     }
     return files;
+  }
+
+  // Once the game has what it starts with, the service worker keeps this version of the site
+  // for the next starts, which then need no network; a newer version on the server is kept in
+  // the background and used from the start after. Its downloads wait so as not to slow this
+  // start's.
+  function keepSiteForNextStarts() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('korvell-worker.js').catch(function (e) {
+      console.warn('the site is not kept for offline starts: ' + (e && e.message ? e.message : e));
+    });
   }
 
   // Leaving the page (closing the tab, going elsewhere, reloading) acts as closing the window:
@@ -354,13 +389,15 @@
   const gameFolder = loadGameFolder();
   gameFolder.catch(function () {});
   // A server that does not call korvell.wasm application/wasm gets it compiled from its bytes.
-  const compiled = WebAssembly.compileStreaming(fetch('korvell.wasm')).catch(function () {
-    return fetch('korvell.wasm').then(function (response) {
+  const wasm = siteName('wasm', 'korvell.wasm');
+  const compiled = WebAssembly.compileStreaming(fetch(wasm)).catch(function () {
+    return fetch(wasm).then(function (response) {
       if (!response.ok) throw new Error('cannot load korvell.wasm');
       return response.arrayBuffer();
     }).then(function (bytes) { return WebAssembly.compile(bytes); });
   });
   compiled.catch(function () {});
+  Promise.all([gameFolder, compiled]).then(keepSiteForNextStarts, function () {});
   window.Module = {
     instantiateWasm: function (imports, receive) {
       compiled.then(function (module) {

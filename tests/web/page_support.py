@@ -3,12 +3,17 @@ headless Chromium from Debian's package driven through Debian's chromedriver by 
 headless driver of the native build for the screens and state files the page must match."""
 
 import base64
+import collections
 import functools
+import gzip
+import hashlib
+import html.parser
 import http.server
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -22,6 +27,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 SITE = os.environ.get('KORVELL_SITE') or os.path.join(ROOT, 'build/web/site')
+# The same files under their plain names, from which a test makes a new version of the site.
+STAGE = os.environ.get('KORVELL_STAGE') or os.path.join(ROOT, 'build/web/stage')
 HEADLESS = os.environ.get('KORVELL_HEADLESS') or os.path.join(ROOT, 'build/release/programs/korvell-headless')
 CHROMIUM = os.environ.get('KORVELL_CHROMIUM') or '/usr/bin/chromium'
 CHROMEDRIVER = os.environ.get('KORVELL_CHROMEDRIVER') or '/usr/bin/chromedriver'
@@ -32,7 +39,10 @@ TYPES = {
     '.css': 'text/css; charset=utf-8',
     '.wasm': 'application/wasm',
     '.txt': 'text/plain; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
 }
+ZIPPED_TYPES = ('application/wasm', 'application/manifest+json', 'application/octet-stream')
 
 
 # Bytes cross from the page as base64: a string is far quicker through WebDriver than an array.
@@ -46,50 +56,133 @@ TO_BASE64 = """
 
 
 class _SiteHandler(http.server.BaseHTTPRequestHandler):
-    """Serves the site's files, nothing outside it."""
+    """Serves the server's site as a static host does: ETags, gzip for a browser that takes it,
+    nothing outside the site."""
+
+    protocol_version = 'HTTP/1.1'  # connections kept open, and ETags used (not for HTTP/1.0)
 
     def do_GET(self):
+        site = self.server.site
         name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
-        file = os.path.normpath(os.path.join(SITE, './' + name + ('index.html' if name.endswith('/') else '')))
-        if not file.startswith(SITE + os.sep):
-            self._reply(403)
+        file = os.path.normpath(os.path.join(site, './' + name + ('index.html' if name.endswith('/') else '')))
+        if not file.startswith(site + os.sep):
+            self._reply(name, 403)
             return
         try:
             with open(file, 'rb') as f:
                 body = f.read()
         except OSError:
-            self._reply(404)
+            self._reply(name, 404)
             return
-        self._reply(200, body, TYPES.get(os.path.splitext(file)[1], 'application/octet-stream'))
+        kind = TYPES.get(os.path.splitext(file)[1], 'application/octet-stream')
+        tag = hashlib.sha256(body).hexdigest()[:20]
+        raw = len(body)
+        gzipped = kind.split('/')[0] == 'text' or kind in ZIPPED_TYPES
+        if gzipped and 'gzip' in self.headers.get('Accept-Encoding', ''):
+            body = self.server.zipped(tag, body)
+            tag += '-gzip'
+        headers = {'ETag': f'"{tag}"', 'Vary': 'Accept-Encoding'}
+        if tag.endswith('-gzip'):
+            headers['Content-Encoding'] = 'gzip'
+        if f'"{tag}"' in self.headers.get('If-None-Match', ''):
+            self._reply(name, 304, headers=headers, raw=raw)
+            return
+        self._reply(name, 200, body, kind, headers, raw)
 
-    def _reply(self, status, body=b'', kind=None):
+    def _reply(self, name, status, body=b'', kind=None, headers=None, raw=0):
         self.send_response(status)
         if kind:
             self.send_header('Content-Type', kind)
-        self.send_header('Cache-Control', 'no-store')
+        # Each use asks the server again, which answers 304 for a copy the browser has: what the
+        # browser does not ask for at all is what its service worker keeps.
+        self.send_header('Cache-Control', 'no-cache')
+        for key, value in {**(headers or {}), **self.server.headers}.items():
+            self.send_header(key, value)
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+        self.server.note(Request(name, status, raw, len(body)))
 
     def log_message(self, *args):
         pass
 
 
+Request = collections.namedtuple('Request', 'path status raw sent')  # sizes in bytes
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    """A static server of a site folder on a free port of 127.0.0.1, for as long as it is used in
+    a with block (or until stop). It notes every request it answers (requests): the path, the
+    status, the size of the file and the bytes sent. site may change between requests (a new
+    version of the site put in place); headers are added to every reply."""
+
+    daemon_threads = True
+
+    def __init__(self, site=SITE, headers=None):
+        super().__init__(('127.0.0.1', 0), _SiteHandler)
+        self.site = site
+        self.headers = headers or {}
+        self.url = f'http://127.0.0.1:{self.server_address[1]}/'
+        self._lock = threading.Lock()
+        self._requests = []
+        self._zipped = {}
+        self._thread = threading.Thread(target=self.serve_forever, daemon=True)
+        self._thread.start()
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return  # a browser that goes drops the connections it kept open
+        super().handle_error(request, client_address)
+
+    def zipped(self, tag, body):
+        with self._lock:
+            if tag not in self._zipped:
+                self._zipped[tag] = gzip.compress(body, compresslevel=6, mtime=0)
+            return self._zipped[tag]
+
+    def note(self, request):
+        with self._lock:
+            self._requests.append(request)
+
+    def requests(self, clear=False):
+        """The requests answered so far (and none from now on, with clear)."""
+        with self._lock:
+            answered = list(self._requests)
+            if clear:
+                self._requests.clear()
+            return answered
+
+    def stop(self):
+        """Closes the port: a browser's requests are refused from now on."""
+        if self._thread is not None:
+            self.shutdown()
+            self.server_close()
+            self._thread.join()
+            self._thread = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
 def serve_site():
-    """Starts the server on a free port of 127.0.0.1; returns (server, url)."""
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), _SiteHandler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f'http://127.0.0.1:{server.server_address[1]}/'
+    """Starts a server of the built site; returns (server, url)."""
+    server = SiteServer()
+    return server, server.url
 
 
 class Browser:
     """Debian's Chromium, headless, in a fresh profile, through Debian's chromedriver (given by its
     path, so that Selenium never looks for a driver elsewhere). The sandbox needs an unprivileged
-    user: as root it cannot start, so only then is it left off."""
+    user: as root it cannot start, so only then is it left off. A profile folder given is used
+    and left as the browser leaves it, for another browser on the same profile (the next visit
+    of a player who closed the browser)."""
 
-    def __init__(self, extra_args=()):
-        self.profile = tempfile.mkdtemp(prefix='korvell-chromium-')
+    def __init__(self, extra_args=(), profile=None):
+        self.keep_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix='korvell-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for arg in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -101,7 +194,8 @@ class Browser:
         try:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         except BaseException:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if not self.keep_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
             raise
         self.driver.set_script_timeout(20)
 
@@ -109,7 +203,8 @@ class Browser:
         try:
             self.driver.quit()
         finally:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if not self.keep_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -257,11 +352,110 @@ def read_png_rgb(file):
     return bytes(out)
 
 
+class _Metas(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.metas = {}
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == 'meta' and 'name' in attrs:
+            self.metas[attrs['name']] = attrs.get('content')
+
+
+def site_path(what, site=SITE):
+    """The path in the site of what the page fetches by the name its index.html gives
+    (what: wasm, folder-list, folder-pack)."""
+    parser = _Metas()
+    with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
+        parser.feed(f.read())
+    return parser.metas[f'korvell-{what}']
+
+
 @functools.cache
+def site_folder(site=SITE):
+    """The files the site ships for the game folder, name -> bytes, as its list and pack hold
+    them."""
+    with open(os.path.join(site, site_path('folder-list', site)), encoding='utf-8') as f:
+        listing = [line.split(' ', 1) for line in f.read().split('\n') if line != '']
+    with open(os.path.join(site, site_path('folder-pack', site)), 'rb') as f:
+        pack = f.read()
+    files, offset = {}, 0
+    for size, name in listing:
+        files[name] = pack[offset:offset + int(size)]
+        offset += int(size)
+    if offset != len(pack):
+        raise ValueError(f'{site}: the pack holds {len(pack)} bytes, its list {offset}')
+    return files
+
+
 def shipped_files():
-    """The names of the files the site ships for the game folder (game/files.txt: size and name)."""
-    with open(os.path.join(SITE, 'game/files.txt'), encoding='utf-8') as f:
-        return [line.split(' ', 1)[1] for line in f.read().split('\n') if line != '']
+    """The names of the files the site ships for the game folder."""
+    return list(site_folder())
+
+
+def rebuild_site(change):
+    """A new version of the site: the files scripts/web staged (STAGE), with change(folder) run
+    on the game folder's files, named by scripts/web-site. Returns (folder, site): the site is
+    in the folder, which the caller removes."""
+    root = tempfile.mkdtemp(prefix='korvell-site-')
+    stage = os.path.join(root, 'stage')
+    shutil.copytree(STAGE, stage)
+    change(os.path.join(stage, 'game'))
+    site = os.path.join(root, 'site')
+    subprocess.run([os.path.join(ROOT, 'scripts', 'web-site'), stage, site], check=True,
+                   stdout=subprocess.DEVNULL)
+    return root, site
+
+
+def site_kept(driver):
+    """Waits until the page's service worker keeps the newest version of the site that the server
+    serves, and serves it: it looks for a new version at once rather than when the browser would.
+    Returns the names of the origin's caches; fails when the worker could not keep the site."""
+    kept = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+          const registration = await navigator.serviceWorker.ready;
+          await registration.update();
+          const worker = registration.installing || registration.waiting;
+          if (worker) {
+            await new Promise((settled) => {
+              const check = () => { if (worker.state === 'activated' || worker.state === 'redundant') settled(); };
+              worker.addEventListener('statechange', check);
+              check();
+            });
+            if (worker.state === 'redundant') return {error: 'the new version could not be kept'};
+          }
+          if (!registration.active || registration.active.state !== 'activated') {
+            await new Promise((settled) => registration.active.addEventListener('statechange', settled));
+          }
+          return {caches: await caches.keys()};
+        })().then(done, (e) => done({error: String(e)}));""")
+    if 'error' in kept:
+        raise AssertionError(f'the site is not kept: {kept["error"]}')
+    return kept['caches']
+
+
+def open_origin(driver, url):
+    """Opens a file of the site that is not the page, so that a script can reach the origin's
+    storage before the game's first visit."""
+    driver.get(f'{url}korvell-worker.js')
+
+
+def stored_names(driver):
+    """The names of the files that the game folder's IndexedDB holds."""
+    names = driver.execute_async_script("""
+        const done = arguments[0];
+        const open = indexedDB.open('korvell', 1);
+        open.onerror = () => done({error: String(open.error)});
+        open.onsuccess = () => {
+          const keys = open.result.transaction('files').objectStore('files').getAllKeys();
+          keys.onsuccess = () => { open.result.close(); done(keys.result); };
+          keys.onerror = () => done({error: String(keys.error)});
+        };""")
+    if isinstance(names, dict):
+        raise RuntimeError(f'reading IndexedDB: {names["error"]}')
+    return sorted(names)
 
 
 def run_headless(lines, options=(), folder=None):
@@ -272,8 +466,9 @@ def run_headless(lines, options=(), folder=None):
     folder_given = folder is not None
     folder = folder or tempfile.mkdtemp(prefix='korvell-headless-')
     if not folder_given:
-        for name in shipped_files():
-            shutil.copyfile(os.path.join(SITE, 'game', name), os.path.join(folder, name))
+        for name, data in site_folder().items():
+            with open(os.path.join(folder, name), 'wb') as f:
+                f.write(data)
     out = os.path.join(folder, 'out')
     os.makedirs(out, exist_ok=True)
     script = os.path.join(out, 'script.txt')

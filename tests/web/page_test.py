@@ -5,9 +5,13 @@ the same screens pixel for pixel, the same state file bytes, kept in IndexedDB a
   /usr/bin/python3 tests/web/page_test.py   (after scripts/web --build-only and the release build)
 """
 
+import base64
+import json
 import os
 import re
 import shutil
+import struct
+import tempfile
 import time
 import unittest
 
@@ -26,6 +30,20 @@ SELECT_COLOUR_71 = (560, 50)
 RED_PLUS = (376, 85)
 SAVE_COLOUR = (500, 130)
 CLOCK = '43200'  # a play at noon draws 9 6 9 7 3 6: no card wins, so the screen is still
+STOPLIGHT = 'stoplite.scr'
+# What a strict host allows: the site's own files, and the compiling of its WebAssembly.
+STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'"
+
+
+def repainted(picture, old=7, new=12):
+    """A picture file with every pixel of colour old in colour new: another version's picture.
+    After the 7-byte header of the file come the width in bits and the height, then a byte a
+    pixel."""
+    width, height = struct.unpack_from('<HH', picture, 7)
+    end = 11 + width // 8 * height
+    changed = picture[:11] + picture[11:end].replace(bytes([old]), bytes([new])) + picture[end:]
+    assert changed != picture, f'the picture has no colour {old}'
+    return changed
 
 
 def headless_tones(folder):
@@ -56,8 +74,7 @@ class _InABrowser(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
+        cls.server.stop()
 
     def setUp(self):
         browser = support.Browser()
@@ -100,15 +117,33 @@ class GamePageTest(_InABrowser):
         for x, y, *button in clicks:
             self.assertEqual(click_units(self.driver, x, y, *button), '')
 
-    def test_first_visit_stores_the_game_folder_and_shows_the_start_up_screen(self):
+    def test_a_first_visit_shows_the_start_up_screen_and_stores_the_first_install_jackpot_odf_alone(self):
         folder = self.headless(['screenshot start.png'])
         open_game(self.driver, self.url)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
                               'start-up screen')
-        for name in support.shipped_files():
-            with open(os.path.join(support.SITE, 'game', name), 'rb') as f:
-                shipped = f.read()
-            self.assertEqual(stored_file(self.driver, name), shipped, f'IndexedDB holds {name} as the site ships it')
+        # The pictures and the font library come from the site at every start; the browser's
+        # folder keeps what the player makes.
+        self.assertEqual(support.stored_names(self.driver), ['jackpot.odf'])
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf'), support.site_folder()['jackpot.odf'],
+                         'IndexedDB holds the first-install jackpot.odf as the site ships it')
+
+    def test_copies_of_the_sites_files_that_an_earlier_page_stored_give_way_to_the_sites_and_go(self):
+        # The page before this version stored every file of the game folder at the first visit
+        # and used the stored copies from then on: here an older stoplight beside the money of
+        # a play.
+        played = self.headless(click_lines([THIRD_LAMP, FIRST_LAMP]), ['--clock', CLOCK])
+        self.headless(['screenshot again.png'], [], played)
+        support.open_origin(self.driver, self.url)
+        for name, data in support.site_folder().items():
+            support.put_stored_file(self.driver, name, repainted(data) if name == STOPLIGHT else data)
+        with open(os.path.join(played, 'jackpot.odf'), 'rb') as f:
+            support.put_stored_file(self.driver, 'jackpot.odf', f.read())
+        open_game(self.driver, self.url)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(played, 'out', 'again.png')),
+                              "the site's stoplight and the stored money")
+        self.assertEqual(support.stored_names(self.driver), ['jackpot.odf'])
+        self.assertStoredStateIs(played)
 
     def test_a_failure_shows_its_message_on_the_page_as_the_headless_driver_says_it(self):
         folder = self.headless([])
@@ -118,7 +153,7 @@ class GamePageTest(_InABrowser):
             f.write(torn)
         said = support.headless_failure(folder)
         self.assertNotEqual(said, '')
-        self.driver.get(f'{self.url}game/files.txt')  # the page's origin, before the game's first visit
+        support.open_origin(self.driver, self.url)  # before the game's first visit
         support.put_stored_file(self.driver, 'jackpot.odf', torn)
         self.driver.get(self.url)
         self.assertEqual(settle(self.driver), said)
@@ -250,6 +285,120 @@ class GamePageTest(_InABrowser):
         self.assertStoredStateIs(folder)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
+
+
+class KeptSiteTest(unittest.TestCase):
+    """The site as the page's service worker keeps it: offline starts, return visits that ask the
+    network for nothing, a new version at the next start, the page as an app. Each test has a
+    server of its own, which it may stop or give a new version of the site."""
+
+    def setUp(self):
+        self.server = support.SiteServer()
+        self.addCleanup(self.server.stop)
+        self.url = self.server.url
+        browser = support.Browser()
+        self.addCleanup(browser.close)
+        self.driver = browser.driver
+
+    headless = GamePageTest.headless
+    assertSameScreen = GamePageTest.assertSameScreen
+    assertStoredStateIs = GamePageTest.assertStoredStateIs
+
+    def start_again(self, url):
+        """Opens the page anew (a navigation, as a player's next visit is) and waits until it is
+        still; fails on a notice."""
+        self.driver.get(url)
+        self.assertEqual(settle(self.driver), '')
+
+    def test_a_return_visit_asks_the_network_for_neither_the_wasm_nor_the_pack(self):
+        folder = self.headless(['screenshot start.png'])
+        open_game(self.driver, self.url)
+        support.site_kept(self.driver)
+        self.server.requests(clear=True)
+        self.start_again(self.url)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
+                              'the return visit')
+        # The browser may look for a new version of the worker, and ask for the page's address
+        # while it starts a worker that has stopped (Chromium does, and uses the answer only if
+        # the worker does not): nothing else.
+        asked = [r.path for r in self.server.requests() if r.path not in ('/korvell-worker.js', '/')]
+        self.assertEqual(asked, [], 'a return visit asked the server')
+
+    def test_the_page_starts_and_plays_with_the_server_stopped_after_one_visit(self):
+        folder = self.headless(['screenshot start.png', *click_lines([THIRD_LAMP]), 'screenshot played.png'],
+                               ['--clock', CLOCK])
+        open_game(self.driver, self.url)
+        support.site_kept(self.driver)
+        self.server.stop()
+        self.start_again(f'{self.url}?clock={CLOCK}')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
+                              'the start without the server')
+        self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
+                              'a play without the server')
+
+    def test_a_return_visit_after_a_rebuild_with_a_changed_picture_shows_it_and_keeps_the_money(self):
+        played = self.headless(click_lines([THIRD_LAMP, FIRST_LAMP]), ['--clock', CLOCK])
+        self.headless(['screenshot old.png'], [], played)
+        root, site = support.rebuild_site(lambda game: self.repaint(os.path.join(game, STOPLIGHT)))
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        rebuilt = tempfile.mkdtemp(prefix='korvell-headless-')
+        self.addCleanup(shutil.rmtree, rebuilt, ignore_errors=True)
+        for name, data in support.site_folder(site).items():
+            with open(os.path.join(rebuilt, name), 'wb') as f:
+                f.write(data)
+        shutil.copyfile(os.path.join(played, 'jackpot.odf'), os.path.join(rebuilt, 'jackpot.odf'))
+        self.headless(['screenshot new.png'], [], rebuilt)
+        old = read_png_rgb(os.path.join(played, 'out', 'old.png'))
+        new = read_png_rgb(os.path.join(rebuilt, 'out', 'new.png'))
+        self.assertNotEqual(old, new, 'the new version shows another stoplight')
+
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
+        self.assertRegex(click_units(self.driver, *FIRST_LAMP), 'has ended')
+        support.site_kept(self.driver)
+
+        self.server.site = site  # the new version goes up
+        self.start_again(self.url)
+        # That start came from the version kept; the new one is kept meanwhile, for the next.
+        self.assertSameScreen(canvas_rgb(self.driver), old, 'the start as the new version goes up')
+        caches = support.site_kept(self.driver)
+        self.start_again(self.url)
+        self.assertSameScreen(canvas_rgb(self.driver), new, 'the next start')
+        self.assertStoredStateIs(played)
+        self.assertEqual(support.stored_names(self.driver), ['jackpot.odf'])
+        # The version before is dropped once the new one has served a start.
+        self.assertEqual(len(caches), 2, caches)
+        self.assertEqual(len(support.site_kept(self.driver)), 1)
+
+    def repaint(self, file):
+        with open(file, 'rb') as f:
+            picture = f.read()
+        with open(file, 'wb') as f:
+            f.write(repainted(picture))
+
+    def test_the_page_installs_as_an_app_with_the_games_icon_and_keeps_to_a_strict_content_policy(self):
+        self.server.headers['Content-Security-Policy'] = STRICT_POLICY
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            window.violations = [];
+            document.addEventListener('securitypolicyviolation',
+                                      (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));"""})
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')  # so that the play below wins nothing
+        support.site_kept(self.driver)
+        self.assertEqual(self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+        manifest = self.driver.execute_cdp_cmd('Page.getAppManifest', {})
+        self.assertEqual(manifest['errors'], [])
+        icons = json.loads(manifest['data'])['icons']
+        favicon = self.driver.execute_script("return document.querySelector('link[rel=icon]').href;")
+        for url in [favicon, *(self.url + icon['src'] for icon in icons)]:
+            kind, png = self.driver.execute_async_script(support.TO_BASE64 + """
+                const done = arguments[1];
+                fetch(arguments[0]).then(async (r) => done([r.headers.get('Content-Type'),
+                                                             toBase64(new Uint8Array(await r.arrayBuffer()))]));""", url)
+            self.assertEqual(kind, 'image/png', url)
+            self.assertEqual(base64.b64decode(png)[:8], b'\x89PNG\r\n\x1a\n', url)
+        self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
+        self.assertEqual(self.driver.execute_script('return window.violations;'), [])
 
 
 class _OnAPhone:
