@@ -21,7 +21,7 @@ std::string KeyBytes(std::string_view key, KeyModifiers held);
 
 // Where the page's focus is as a key comes: on the game's picture (the page itself), on one of the
 // page's own controls (a button), or on the notice that the game has ended.
-enum class KeyFocus { Game, PageControl, GameEnded };
+enum class KeyFocus { Game = 0, PageControl = 1, GameEnded = 2 };  // as web_key_focus gives them
 
 // Whether a key is the page's own, its default action left to the browser and nothing of it given
 // to the game: every key once the game has ended; Tab, Enter and Space while the focus is on a
