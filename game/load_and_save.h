@@ -6,13 +6,13 @@ namespace korvell {
 
 // The money and the card flags in one opening, then the 24 digits with one opening each.
 void LoadState();
-// The money and the card flags in one opening.
+// The money and the card flags in one opening: what Esc, closing the window and hiding it save.
 void SaveMoneyAndFlags();
 // The 24 card digits, one opening each.
 void SaveCardDigits();
 // The save of a lamp exit: SaveMoneyAndFlags, then SaveCardDigits, landing in the file as one.
 void SaveMoneyFlagsAndDigits();
-// Esc and closing the window: the pointer hidden, the money and the flags saved, the end.
+// Esc: the pointer hidden, the money and the flags saved, the end.
 [[noreturn]] void SaveMoneyAndFlagsAndEnd();
 
 }  // namespace korvell

@@ -48,7 +48,7 @@ void HideAndSaveAll() {
 [[noreturn]] void SaveAndShowPayoffs() {
   HideAndSaveAll();
   ShowPayoffScreen();
-  platform::SetCloseAction([] { platform::EndProgram(); });  // the state was saved before
+  platform::SetCloseAction(nullptr);  // the state was saved before
   while (platform::ReadKey() != "\x1b") {
   }
   platform::RunProgram("KORVELL.exe");
@@ -82,7 +82,7 @@ void WinFlash() {
 }
 
 void MainLoop() {
-  platform::SetCloseAction(SaveMoneyAndFlagsAndEnd);  // closing the window leaves as Esc does
+  platform::SetCloseAction(SaveMoneyAndFlags);  // closing the window saves as Esc does
   for (;;) {
     WinFlash();
 

@@ -20,16 +20,19 @@ using input::pointer;
 
 namespace {
 bool closeRequested = false;
+bool hideRequested = false;
 
 // The backend takes in what has arrived and the input events reach the program; the observer (a
-// recording) sees the poll; a close asked for then runs.
+// recording) sees the poll; a close asked for then runs, or else the save of a hide.
 void PollBackend() {
   PollStartingSeen();
   CurrentBackend().Poll();
   DeliverInputEvents();
   const bool close = std::exchange(closeRequested, false);
+  const bool hide = std::exchange(hideRequested, false);
   PollDoneSeen(close);
   if (close) RunCloseAction();
+  if (hide) RunHideAction();
 }
 }  // namespace
 
@@ -112,6 +115,10 @@ void KeyTyped(std::string key) {
 
 void CloseRequested() {
   closeRequested = true;
+}
+
+void HideRequested() {
+  hideRequested = true;
 }
 
 std::string ExtendedKey(char scanCode) {

@@ -65,6 +65,9 @@ void KeyTyped(std::string key);  // one key into the buffer (dropped when the bu
 // The window was closed or the program interrupted: once the poll has delivered its input, the
 // close action of the screen in front runs (RunCloseAction).
 void CloseRequested();
+// The window was hidden: once the poll has delivered its input, the close action of the screen in
+// front saves what a close would, and the program goes on (RunHideAction).
+void HideRequested();
 
 // PC scan codes of the extended keys.
 namespace scan {

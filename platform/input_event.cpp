@@ -31,6 +31,9 @@ void Deliver(const InputEvent& e) {
     case Kind::Close:
       CloseRequested();
       return;
+    case Kind::Hide:
+      HideRequested();
+      return;
   }
 }
 }  // namespace
@@ -61,6 +64,12 @@ InputEvent KeyEvent(std::string bytes) {
 InputEvent CloseEvent() {
   InputEvent e;
   e.kind = InputEvent::Kind::Close;
+  return e;
+}
+
+InputEvent HideEvent() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Hide;
   return e;
 }
 

@@ -18,6 +18,8 @@ struct InputEvent {
     Click,  // the button is pressed and let go between two polls (at the place, if any)
     Key,    // a key puts its bytes into the key buffer
     Close,  // the window is closed or the program interrupted
+    Hide,   // the window is hidden (a page put in the background), where the program may be
+            // dropped without a close: it saves what a close would save, and goes on
   };
   Kind kind = Kind::Move;
   Button button = Button::Left;
@@ -31,6 +33,7 @@ InputEvent MoveEvent(int x, int y);
 InputEvent ButtonEvent(InputEvent::Kind kind, Button button);
 InputEvent KeyEvent(std::string bytes);
 InputEvent CloseEvent();
+InputEvent HideEvent();
 
 // Holds the event for the program's next poll.
 void PostInputEvent(InputEvent event);

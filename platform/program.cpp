@@ -77,11 +77,15 @@ void SetCloseAction(std::function<void()> action) {
 }
 
 void RunCloseAction() {
+  RunHideAction();
+  EndProgram();
+}
+
+void RunHideAction() {
   if (closeAction) {
     auto action = closeAction;
     action();
   }
-  EndProgram();
 }
 
 }  // namespace platform

@@ -45,11 +45,14 @@ void ResetPlatformForNewProgram();
 
 namespace platform {
 
-// What closing the window (or an interrupt) does on the screen that is up: the game's main loop,
-// the payoff screen and the colour changer each set theirs. A backend runs it at a poll, never in
-// the middle of a drawing or a tune.
+// What closing the window (or an interrupt) saves on the screen that is up, before the program
+// ends: the game's main loop, the payoff screen and the colour changer each set theirs (none saves
+// nothing). The core runs it at a poll, never in the middle of a drawing or a tune: for a close,
+// and for a hidden window, which may be dropped without one.
 void SetCloseAction(std::function<void()> action);
-// Runs the close action, or ends the program when none is set.
+// Runs the close action, then ends the program.
 [[noreturn]] void RunCloseAction();
+// Runs the close action, and the program goes on.
+void RunHideAction();
 
 }  // namespace platform

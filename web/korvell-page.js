@@ -1,7 +1,7 @@
 // The page around the game: it makes the game folder from the site's files and the player's
 // saves in IndexedDB, then starts korvell.wasm, and gives the web backend
-// (platform/web/web_library.js) the canvas, the tones, the saves and the way the page is left.
-// Its service worker (korvell-worker.js) keeps the site for the next starts.
+// (platform/web/web_library.js) the canvas, the tones, the saves and the ways the page is left or
+// hidden. Its service worker (korvell-worker.js) keeps the site for the next starts.
 //
 // Address parameters: ?clock=SECONDS starts the game's clock at that time of day and moves it
 // only by the notes played, as korvell-headless --clock does, so a play draws the same digits;
@@ -10,8 +10,8 @@
 
 (function () {
   const kFolder = '/game';
-  const kDatabase = 'korvell';
   const kStore = 'files';
+  const kStateFile = 'jackpot.odf';
   const params = new URLSearchParams(window.location.search);
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -31,7 +31,6 @@
     canvas: canvas,
     context: canvas.getContext('2d', { alpha: false }),
     image: null,
-    db: null,
     leaving: false,
     resumeWait: null,
     resumeOnNews: false,
@@ -41,6 +40,13 @@
     inputs: 0,
     stillInputs: 0,
     firstFrameMs: null,  // page time of the first frame shown
+    hideDue: false,  // hidden since the game last saved for it
+    hidesTaken: 0,   // the saves for a hide that the game has begun
+    heldWait: null,  // the wait of a hidden page's game, ended when the page is shown
+    pointerShown: true,  // the game shows its pointer
+    fingerAt: null,  // [x, y] of the finger on the canvas in CSS pixels, while one is down
+    db: null,
+    releaseFolder: null,  // lets the lock on the game's folder go
     touch: null,  // the last touch on the canvas: its start, how long it was held, which button
     touches: 0,  // the touches that have lifted
     ended: false,
@@ -53,27 +59,63 @@
   page.image = page.context.createImageData(320, 200);
   window.korvellPage = page;
 
-  function showNotice(title, text) {
+  // The notice in the picture's place: what happened, what the player can do, and the buttons for
+  // it. "Start afresh" is offered where the game's folder itself may be what fails.
+  function showNotice(title, text, help, afresh) {
     stage.hidden = true;
+    page.fingerAt = null;
+    page.showArrow();
     document.getElementById('notice-title').textContent = title;
     document.getElementById('notice-text').textContent = text;
+    document.getElementById('notice-help').textContent = help;
+    document.getElementById('start-afresh').hidden = !afresh;
     document.getElementById('notice').hidden = false;
     document.getElementById('start-again').focus();
   }
 
-  page.showFailure = function (message) {
+  const kHelp = {
+    refused: 'Allow site data for this site in the browser\'s settings (a private window may ' +
+             'refuse it), then start again.',
+    held: 'Close the other one, or play there; then start again here.',
+    game: 'Start again tries once more. Start afresh deletes the game\'s folder kept in this ' +
+          'browser, with your money, your cards and your colours, and the game begins as on a ' +
+          'first visit.',
+  };
+
+  // kind: 'refused' (the browser refuses the page its site data), 'held' (another page has the
+  // game's folder), or none for every other failure, the game's own among them.
+  page.showFailure = function (message, kind) {
     page.ended = true;
     console.error(message);
-    showNotice('The Korvell Lottery - error', message);
+    const help = kHelp[kind] || kHelp.game;
+    showNotice('The Korvell Lottery - error', message, help, help === kHelp.game);
   };
 
   page.showEnded = function () {
     page.ended = true;
-    showNotice('The Korvell Lottery', 'The game has ended. Your money stays in this browser.');
+    showNotice('The Korvell Lottery', 'The game has ended. Your money stays in this browser.', '',
+               false);
   };
+
+  function failureOf(e) {
+    return e && e.message ? e.message : String(e);
+  }
 
   document.getElementById('start-again').addEventListener('click', function () {
     window.location.reload();
+  });
+
+  const kAfreshQuestion =
+      'Start afresh? This deletes the game\'s folder kept in this browser: your money, your ' +
+      'cards and the colours you saved are lost for good. The game then begins as on a first ' +
+      'visit, with 500.00 to play with and the first colours.';
+  document.getElementById('start-afresh').addEventListener('click', function () {
+    if (!window.confirm(kAfreshQuestion)) return;
+    deleteGameFolder().then(function () {
+      window.location.reload();
+    }, function (e) {
+      page.showFailure('cannot delete the game\'s folder: ' + failureOf(e), e && e.kind);
+    });
   });
 
   page.toggleFullScreen = function () {
@@ -111,6 +153,18 @@
       window.dispatchEvent(new KeyboardEvent('keyup', { key: key, bubbles: true }));
     });
   }
+
+  // A touch screen shows no cursor: while a finger is down, the page draws the game's arrow where
+  // it is (its tip at the finger, kept on the picture), as long as the game shows its pointer.
+  const arrow = document.getElementById('arrow');
+  page.showArrow = function () {
+    const at = page.fingerAt;
+    arrow.hidden = at === null || !page.pointerShown;
+    if (arrow.hidden) return;
+    const box = canvas.getBoundingClientRect();
+    arrow.style.left = box.left + Math.min(Math.max(at[0], 0), box.width - 1) + 'px';
+    arrow.style.top = box.top + Math.min(Math.max(at[1], 0), box.height - 1) + 'px';
+  };
 
   // Browsers let a page make sound only after the player's first click or key.
   function startAudio() {
@@ -200,16 +254,80 @@
   }
 
   page.tone = function (frequency, seconds, level) {
-    if (page.audio === null) return;
+    if (page.audio === null || document.hidden) return;
     audioWaiting.push([frequency, seconds, level]);
     runAudio();
   };
 
-  // The game folder in IndexedDB: one record a file, keyed by its name.
-  function openDatabase() {
+  // The game folder in IndexedDB: one record a file, keyed by its name. Its database and its lock
+  // are named for the page's path, so that copies of the game under two paths of one host keep
+  // a folder each.
+  function folderOf(path) {
+    const place = path.slice(0, path.lastIndexOf('/') + 1) || '/';
+    return { database: 'korvell ' + place, lock: 'korvell game folder ' + place };
+  }
+  const folder = folderOf(window.location.pathname);
+  // The one folder of every copy on the host, before the folders were named for their paths.
+  const kSharedFolder = { database: 'korvell', lock: 'korvell game folder' };
+
+  // A failure whose way on lies outside the game: the browser refuses the page its site data
+  // ('refused'), or another page has the game's folder ('held').
+  function pageFailure(kind, message) {
+    const e = new Error(message);
+    e.kind = kind;
+    return e;
+  }
+  function refused(cause) {
+    const said = cause && cause.name ? cause.name + ': ' + cause.message : String(cause);
+    return pageFailure('refused', 'The browser refuses this page its site data (' + said +
+                                  '): this page needs site data to keep your money.');
+  }
+
+  function openDatabase(name) {
     return new Promise(function (resolve, reject) {
-      const request = indexedDB.open(kDatabase, 1);
+      let request;
+      try {
+        request = indexedDB.open(name, 1);
+      } catch (e) {
+        reject(refused(e));  // no IndexedDB here, or a SecurityError
+        return;
+      }
       request.onupgradeneeded = function () { request.result.createObjectStore(kStore); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { reject(refused(request.error)); };
+    });
+  }
+
+  // The database when it is there, or null, without making one.
+  function openIfThere(name) {
+    return new Promise(function (resolve, reject) {
+      const request = indexedDB.open(name);
+      let made = false;
+      request.onupgradeneeded = function () {
+        made = true;
+        request.transaction.abort();
+      };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () {
+        if (made) resolve(null);
+        else reject(refused(request.error));
+      };
+    });
+  }
+
+  function deleteDatabase(name) {
+    return new Promise(function (resolve, reject) {
+      const request = indexedDB.deleteDatabase(name);
+      request.onsuccess = function () { resolve(); };
+      request.onerror = function () { reject(refused(request.error)); };
+    });
+  }
+
+  // A file of the folder, or undefined.
+  function storedFile(db, name) {
+    return new Promise(function (resolve, reject) {
+      if (!db.objectStoreNames.contains(kStore)) return resolve(undefined);
+      const request = db.transaction(kStore, 'readonly').objectStore(kStore).get(name);
       request.onsuccess = function () { resolve(request.result); };
       request.onerror = function () { reject(request.error); };
     });
@@ -308,23 +426,82 @@
 
   // One page at a time plays from the browser's game folder, as one game at a time holds the
   // desktop's state file: two would each save over the other's money. The page holds the lock
-  // for as long as it is open; another asks for it and gives up after a while.
+  // for as long as it is open; another asks for it and gives up after a while (a page being
+  // reloaded lets it go a moment after the new one asks). Resolves with the lock's release.
   const kLockWait = 3000;
-  function holdFolderLock() {
-    if (!navigator.locks) return Promise.resolve();
+  function holdLock(name) {
+    if (!navigator.locks) return Promise.resolve(function () {});
     return new Promise(function (resolve, reject) {
       const giveUp = new AbortController();
       const timer = setTimeout(function () {
         giveUp.abort();
-        reject(new Error('Permission denied: the game is open in another tab or window of ' +
-                         'this browser'));
+        reject(pageFailure('held', 'Permission denied: the game is open in another tab or ' +
+                                   'window of this browser'));
       }, kLockWait);
-      navigator.locks.request('korvell game folder', { signal: giveUp.signal }, function () {
+      function refusedNow(e) {
         clearTimeout(timer);
-        resolve();
-        return new Promise(function () {});  // held until the page goes
-      }).catch(function () {});
+        if (!giveUp.signal.aborted) reject(refused(e));
+      }
+      try {
+        navigator.locks.request(name, { signal: giveUp.signal }, function () {
+          clearTimeout(timer);
+          return new Promise(function (release) { resolve(release); });  // held until released
+        }).catch(refusedNow);
+      } catch (e) {
+        refusedNow(e);
+      }
     });
+  }
+
+  // This page's folder, held, with the shared folder of earlier versions taken over when this
+  // one has no state file yet: the first page to start under its own folder gets the money kept
+  // there, and the shared folder goes. Its lock keeps a page of an earlier version from saving
+  // meanwhile and a second path from taking it too.
+  async function openGameFolder() {
+    page.releaseFolder = await holdLock(folder.lock);
+    page.db = await openDatabase(folder.database);
+    if ((await storedFile(page.db, kStateFile)) !== undefined) return page.db;
+    let shared = await openIfThere(kSharedFolder.database);
+    if (shared === null) return page.db;
+    shared.close();
+    const release = await holdLock(kSharedFolder.lock);
+    try {
+      shared = await openIfThere(kSharedFolder.database);  // gone, when another took it first
+      if (shared === null) return page.db;
+      let state;
+      try {
+        state = await storedFile(shared, kStateFile);
+      } finally {
+        shared.close();
+      }
+      if (state !== undefined) {
+        const result = await new Promise(function (resolve) {
+          store(new Map([[kStateFile, state]]), resolve);
+        });
+        if (result !== 0) throw new Error('the browser cannot store the game\'s files');
+      }
+      await deleteDatabase(kSharedFolder.database);
+    } finally {
+      release();
+    }
+    return page.db;
+  }
+
+  // The folder goes from the browser, under its lock: "Start afresh".
+  async function deleteGameFolder() {
+    letFolderGo(true);
+    if (page.releaseFolder === null) page.releaseFolder = await holdLock(folder.lock);
+    await deleteDatabase(folder.database);
+  }
+
+  // Closes the folder's database (its last transactions go on to their end), and lets its lock go
+  // too unless keepLock.
+  function letFolderGo(keepLock) {
+    if (page.db !== null) page.db.close();
+    page.db = null;
+    if (keepLock || page.releaseFolder === null) return;
+    page.releaseFolder();
+    page.releaseFolder = null;
   }
 
   // The files of the game folder that the player makes: the game's saves. The browser's game
@@ -336,9 +513,7 @@
   // that IndexedDB does not hold yet (on the first visit, the first-install jackpot.odf) is
   // stored from the site's, and the site's old copies are removed, in one transaction.
   async function loadGameFolder() {
-    await holdFolderLock();
-    page.db = await openDatabase();
-    const stored = await storedFiles(page.db);
+    const stored = await storedFiles(await openGameFolder());
     const files = await shippedFiles();
     const first = new Map();
     for (const name of kPlayersFiles) {
@@ -369,11 +544,38 @@
 
   // Leaving the page (closing the tab, going elsewhere, reloading) acts as closing the window:
   // the game goes on at once to its next poll and does what closing does on its screen; on the
-  // main screen that is Esc's save, whose transaction starts before the page goes.
+  // main screen that is Esc's save, whose transaction starts before the page goes. The folder is
+  // then let go, for a page that the back-forward cache keeps.
   window.addEventListener('pagehide', function () {
-    if (page.ended) return;
-    page.leaving = true;
-    if (page.resumeWait !== null) page.resumeWait();
+    if (!page.ended) {
+      page.leaving = true;
+      if (page.resumeWait !== null) page.resumeWait();
+    }
+    if (page.ended) letFolderGo(false);
+  });
+
+  // That page, when it comes back, starts again as a new visit does.
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) window.location.reload();
+  });
+
+  // A hidden page may be dropped without a pagehide, as mobile browsers do: the game saves what
+  // leaving saves at its next poll, going on to it without pace (a play ends at once, whole, and
+  // is saved), then stands still until the page is shown again.
+  page.hurrying = function () {
+    return page.leaving || (page.hideDue && document.hidden);
+  };
+  page.holding = function () {
+    return document.hidden && !page.hurrying();
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (page.ended || page.leaving) return;
+    if (document.hidden) {
+      page.hideDue = true;
+      if (page.resumeWait !== null) page.resumeWait();
+    } else if (page.heldWait !== null) {
+      page.heldWait();
+    }
   });
 
   try {
@@ -405,7 +607,7 @@
           receive(instance, module);
         });
       }).catch(function (e) {
-        page.showFailure('cannot start the game: ' + (e && e.message ? e.message : String(e)));
+        page.showFailure('cannot start the game: ' + failureOf(e));
       });
       return {};
     },
@@ -416,7 +618,7 @@
         for (const [n, bytes] of files) Module.FS.writeFile(kFolder + '/' + n, bytes);
         Module.removeRunDependency('game folder');
       }).catch(function (e) {
-        page.showFailure(e && e.message ? e.message : String(e));
+        page.showFailure(failureOf(e), e && e.kind);
       });
     }],
     print: function (text) { console.log(text); },

@@ -260,6 +260,9 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
   } else if (verb == "close") {
     c.kind = ScriptCommand::Kind::Close;
     if (args != 0) return fail("close takes nothing");
+  } else if (verb == "hide") {
+    c.kind = ScriptCommand::Kind::Hide;
+    if (args != 0) return fail("hide takes nothing");
   } else if (verb == "digest") {
     c.kind = ScriptCommand::Kind::Digest;
     const char* kTakes = "digest takes a file name, its size and its CRC-32 in hexadecimal";

@@ -34,6 +34,7 @@ struct ScriptCommand {
     Screenshot,
     ClockReads,  // the values the next clock reads give
     Close,       // the window is closed at this poll
+    Hide,        // the window is hidden at this poll (and may be dropped without a close)
     Digest,      // a file the run expects in the game folder at its start
   };
   Kind kind;

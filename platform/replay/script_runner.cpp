@@ -60,6 +60,9 @@ bool PostScriptInput(const ScriptCommand& c) {
     case Kind::Close:
       e = CloseEvent();
       break;
+    case Kind::Hide:
+      e = HideEvent();
+      break;
     case Kind::ClockReads:
       GiveClockReads(c.reads);
       return true;

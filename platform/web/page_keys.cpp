@@ -64,4 +64,16 @@ std::string KeyBytes(std::string_view key, KeyModifiers held) {
   return c >= 0x20 && c < 0x7F ? std::string(key) : std::string();
 }
 
+bool KeyIsThePages(std::string_view key, KeyFocus focus) {
+  switch (focus) {
+    case KeyFocus::Game:
+      return false;
+    case KeyFocus::PageControl:
+      return key == "Tab" || key == "Enter" || key == " ";
+    case KeyFocus::GameEnded:
+      return true;
+  }
+  return false;
+}
+
 }  // namespace platform::web

@@ -31,6 +31,9 @@ int web_store_files(const char* names);
 double web_clock_start();
 int web_square_pixels();
 int web_page_leaving();
+int web_page_hurrying();
+int web_take_hide();
+int web_key_focus();
 void web_show_failure(const char* message);
 void web_program_ended(int status);
 }
@@ -104,6 +107,7 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (KeyIsThePages(e->key, static_cast<KeyFocus>(web_key_focus()))) return EM_FALSE;
   const KeyModifiers held{e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0};
   if (IsFullScreenKey(e->key, held)) {
     if (e->repeat == 0) web_toggle_full_screen();
@@ -132,15 +136,16 @@ WebBackend::WebBackend()
   TakeTouches(*this);
 }
 
-// The events that reach the backend are given back. The keys and the button's release only post
-// input, and stay taken after the program as before it: a key the game reads keeps the browser's
-// own use of it off on the page that says the game has ended, too.
+// Every event is given back: once the program has ended, the keys are the page's and the
+// browser's (its notice's buttons take Tab, Enter and Space).
 WebBackend::~WebBackend() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                            nullptr);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   GiveBackTouches();
 }
 
@@ -196,14 +201,19 @@ void WebBackend::Click(Button b) {
 void WebBackend::Poll() {
   const bool drawn = display::state.changes != polledChanges_;
   if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ &&
-      web_page_leaving() == 0) {
+      web_page_hurrying() == 0) {
     UpdateCursor();
     web_wait(-1, 1);  // nothing moves: sleep until the page has input
   }
   ShowIfChanged();
   polledChanges_ = display::state.changes;
-  // Leaving the page closes the game as closing the window does.
-  if (web_page_leaving() != 0) PostInputEvent(CloseEvent());
+  // Leaving the page closes the game as closing the window does; hiding it saves as much, since
+  // a hidden page may be dropped without a word.
+  if (web_page_leaving() != 0) {
+    PostInputEvent(CloseEvent());
+  } else if (web_take_hide() != 0) {
+    PostInputEvent(HideEvent());
+  }
 }
 
 void WebBackend::Frame(AnimationStep step) {
@@ -215,7 +225,7 @@ void WebBackend::Frame(AnimationStep step) {
 
 void WebBackend::Tone(double frequency, double seconds) {
   if (clockStart_ >= 0) virtualClock_ = std::fmod(virtualClock_ + seconds, kSecondsPerDay);
-  if (web_page_leaving() != 0) return;
+  if (web_page_hurrying() != 0) return;  // unheard, and without its time
   web_play_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
   const Clock::time_point sounded = pacing_.ToneQueued(seconds, Clock::now());
   ShowIfChanged();

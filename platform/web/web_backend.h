@@ -5,7 +5,9 @@
 // The game's loops block; Asyncify unwinds them at every wait, so the page stays alive while the
 // game waits for input, an animation step or a tone. A still screen waits on input events only.
 // The pace is the window's (pacing.h): a ball step and a win frame each keep the screen for a set
-// time, and each note sounds for its time.
+// time, and each note sounds for its time. A page that is left, or hidden with its save to make,
+// hurries to the next poll without pace or sound; once that save is made, a hidden page's game
+// stands still until the page is shown again (web_library.js).
 #pragma once
 
 #include <array>

@@ -7,22 +7,29 @@
 
 mergeInto(LibraryManager.library, {
   // Waits for the milliseconds, or until the page has input for the program when ms < 0 (or
-  // sooner, when input comes first and wakeOnInput is set). Returns at once while the page is
-  // being left: the program then runs to its end without pause.
+  // sooner, when input comes first and wakeOnInput is set). Returns at once while the page hurries
+  // (it is being left, or hidden with its save to make): the program then runs on to its next
+  // poll without pause. A hidden page whose save is made stands still: its wait does not end
+  // before the page is shown again.
   web_wait: function (ms, wakeOnInput) {
     var page = Module.korvellPage;
     // Every call goes through handleSleep, which also completes the call's rewinding when the
     // program resumes; one that need not wait wakes at once.
     return Asyncify.handleSleep(function (wakeUp) {
-      if (page.leaving) return wakeUp(0);
+      if (page.hurrying()) return wakeUp(0);
       if (ms < 0) page.stillInputs = page.inputs;
       var done = false;
       var timer = null;
       function resume() {
         if (done) return;
+        if (page.holding()) {
+          page.heldWait = resume;
+          return;
+        }
         done = true;
         if (timer !== null) clearTimeout(timer);
         page.resumeWait = null;
+        page.heldWait = null;
         page.waitingStill = false;
         wakeUp(0);
       }
@@ -69,8 +76,19 @@ mergeInto(LibraryManager.library, {
     touch.right = right !== 0;
     Module.korvellPage.touches++;
   },
+  // The game's pointer shown or hidden: the browser's cursor over the canvas, and the arrow the
+  // page draws under a finger.
   web_show_cursor: function (shown) {
-    Module.korvellPage.canvas.style.cursor = shown ? 'default' : 'none';
+    var page = Module.korvellPage;
+    page.canvas.style.cursor = shown ? 'default' : 'none';
+    page.pointerShown = shown !== 0;
+    page.showArrow();
+  },
+  // A finger is down at the point of the canvas (CSS pixels from its corner), or lifted.
+  web_finger_at: function (down, canvasX, canvasY) {
+    var page = Module.korvellPage;
+    page.fingerAt = down !== 0 ? [canvasX, canvasY] : null;
+    page.showArrow();
   },
   web_toggle_full_screen: function () {
     Module.korvellPage.toggleFullScreen();
@@ -105,6 +123,26 @@ mergeInto(LibraryManager.library, {
 
   web_page_leaving: function () {
     return Module.korvellPage.leaving ? 1 : 0;
+  },
+  web_page_hurrying: function () {
+    return Module.korvellPage.hurrying() ? 1 : 0;
+  },
+  // The page was hidden since the last call: 1 once, for the poll that saves for it.
+  web_take_hide: function () {
+    var page = Module.korvellPage;
+    if (!page.hideDue) return 0;
+    page.hideDue = false;
+    page.hidesTaken++;
+    return 1;
+  },
+  // Where the focus is as a key comes (page_keys.h, KeyFocus): 0 the game, 1 a control of the
+  // page, 2 the notice of a game that has ended.
+  web_key_focus: function () {
+    var page = Module.korvellPage;
+    if (page.ended) return 2;
+    var focused = document.activeElement;
+    return focused && focused !== document.body && focused !== document.documentElement &&
+        focused !== page.canvas ? 1 : 0;
   },
 
   // The program has ended: 0 by its own way out (the page offers to start again), 1 after a

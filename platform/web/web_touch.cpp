@@ -8,6 +8,7 @@
 extern "C" {
 void web_touch_began(double startMs);
 void web_touch_lifted(double heldMs, int right);
+void web_finger_at(int down, double canvasX, double canvasY);
 }
 
 namespace platform::web {
@@ -33,9 +34,12 @@ const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
   return nullptr;
 }
 
+// The pointer goes where the finger is, and the page draws the arrow there while it is down: a
+// touch screen shows no cursor of its own.
 void PointerAt(const EmscriptenTouchPoint& t, void* backend) {
-  static_cast<WebBackend*>(backend)->PointerAt(static_cast<double>(t.targetX),
-                                               static_cast<double>(t.targetY));
+  const auto x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
+  static_cast<WebBackend*>(backend)->PointerAt(x, y);
+  web_finger_at(touch.down ? 1 : 0, x, y);
 }
 
 // Returning true keeps the browser from scrolling, zooming and making mouse events of the touch.
@@ -62,7 +66,7 @@ EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent* e, void* backend) {
   if (!touch.down) return EM_TRUE;
   const EmscriptenTouchPoint* t = Followed(*e);
   if (t == nullptr) return EM_TRUE;
-  touch.down = false;
+  touch.down = false;  // the arrow goes as the finger lifts
   const double held = e->timestamp - touch.startMs;
   const Button b = TouchButton(held, static_cast<double>(t->targetX - touch.startX),
                                static_cast<double>(t->targetY - touch.startY));
@@ -74,7 +78,10 @@ EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent* e, void* backend) {
 
 // The browser took the touch over (a system gesture): it clicks nothing.
 EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent* e, void*) {
-  if (touch.down && Followed(*e) != nullptr) touch.down = false;
+  if (touch.down && Followed(*e) != nullptr) {
+    touch.down = false;
+    web_finger_at(0, 0, 0);
+  }
   return EM_TRUE;
 }
 
@@ -94,6 +101,7 @@ void GiveBackTouches() {
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   touch = Touch{};
+  web_finger_at(0, 0, 0);
 }
 
 }  // namespace platform::web

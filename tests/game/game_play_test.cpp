@@ -577,6 +577,51 @@ TEST(Keys, AutomaticPlayOnAndOffInEitherCase) {
   }
 }
 
+// ---- A hidden window ---------------------------------------------------------------------------
+
+// A hidden window (a page the browser may drop without a word) saves what a close would save on
+// the screen in front, and the game goes on as if nothing happened. Each run ends with its
+// script, like a machine switched off, so the state file holds what the hide saved and no more.
+TEST(Hide, SavesWhatClosingSavesOnEachScreenAndTheGameGoesOn) {
+  struct HideCase {
+    const char* name;
+    std::string before;  // the input up to the hide
+    std::string saved;   // the way out that saves, at the hide, what the hide saves
+    std::string after;   // input after the hide, which nothing saves
+  };
+  const HideCase cases[] = {
+      {"MainScreen",
+       "click left 20 10\npass\nclick left 57 47\npass\nclick left 58 183\npass\n" +
+           std::string(kClickPlay) + "pass\n",
+       "key esc\npass\n", "click left 20 10\npass\nclick left 58 183\npass\n"},
+      {"PayoffScreen", "click left 20 10\npass\n" + std::string(kClickPayoffs) + "pass\n", "",
+       "key esc\npass\nclick left 20 10\npass\n"},
+      {"ColourChanger",
+       "click right 548 10\npass\nclick left 560 50\npass\nclick left 376 85\npass\n", "",
+       "click left 500 130\npass\n"},
+  };
+  for (const HideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFolder hidden, shown, closed;
+    const auto r = hidden.Run(c.before + "hide\npass\n" + c.after + "screenshot after.png\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    ASSERT_EQ(shown.Run(c.before + "pass\n" + c.after + "screenshot after.png\n").exitStatus, 0);
+    ASSERT_EQ(closed.Run(c.before + c.saved).exitStatus, 0);
+    EXPECT_EQ(ReadFileBytes(hidden.State()), ReadFileBytes(closed.State()));
+    EXPECT_EQ(hidden.Screenshot("after.png").rgb, shown.Screenshot("after.png").rgb);
+  }
+  // The main screen's hide saved the play's money, the bet and the flag, not the digit.
+  GameFolder fresh, hidden;
+  ASSERT_EQ(hidden.Run(cases[0].before + "hide\npass\n").exitStatus, 0);
+  EXPECT_NE(Saved(hidden, record::Bankroll), Saved(fresh, record::Bankroll));
+  EXPECT_EQ(Saved(hidden, record::Jackpot), Dollars(1000) + Cents(1));
+  EXPECT_EQ(Saved(hidden, record::BetPerCard), Cents(50));
+  EXPECT_NE(ReadSingleRecord(hidden.State(), record::CardOn(3)),
+            ReadSingleRecord(fresh.State(), record::CardOn(3)));
+  EXPECT_EQ(ReadSingleRecord(hidden.State(), record::CardDigit(1)),
+            ReadSingleRecord(fresh.State(), record::CardDigit(1)));
+}
+
 // ---- The texts the game shows, read back from the screen ---------------------------------------
 
 // One PFNTS call of the game: where, in which font and colour, and the text.

@@ -57,13 +57,18 @@ TO_BASE64 = """
 
 class _SiteHandler(http.server.BaseHTTPRequestHandler):
     """Serves the server's site as a static host does: ETags, gzip for a browser that takes it,
-    nothing outside the site."""
+    nothing outside the site; at the root, and at each path of the server's also_at too (such as
+    '/a/'), as a host serves copies of the game under two paths."""
 
     protocol_version = 'HTTP/1.1'  # connections kept open, and ETags used (not for HTTP/1.0)
 
     def do_GET(self):
         site = self.server.site
         name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        for place in self.server.also_at:
+            if name.startswith(place):
+                name = '/' + name[len(place):]
+                break
         file = os.path.normpath(os.path.join(site, './' + name + ('index.html' if name.endswith('/') else '')))
         if not file.startswith(site + os.sep):
             self._reply(name, 403)
@@ -114,13 +119,16 @@ class SiteServer(http.server.ThreadingHTTPServer):
     """A static server of a site folder on a free port of 127.0.0.1, for as long as it is used in
     a with block (or until stop). It notes every request it answers (requests): the path, the
     status, the size of the file and the bytes sent. site may change between requests (a new
-    version of the site put in place); headers are added to every reply."""
+    version of the site put in place); headers are added to every reply; also_at names the paths
+    the site is served at besides the root. A page left may be kept whole by the back-forward
+    cache, as the replies say no-cache (which no-store would forbid)."""
 
     daemon_threads = True
 
-    def __init__(self, site=SITE, headers=None):
+    def __init__(self, site=SITE, headers=None, also_at=()):
         super().__init__(('127.0.0.1', 0), _SiteHandler)
         self.site = site
+        self.also_at = tuple(also_at)
         self.headers = headers or {}
         self.url = f'http://127.0.0.1:{self.server_address[1]}/'
         self._lock = threading.Lock()
@@ -167,9 +175,9 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.stop()
 
 
-def serve_site():
+def serve_site(also_at=()):
     """Starts a server of the built site; returns (server, url)."""
-    server = SiteServer()
+    server = SiteServer(also_at=also_at)
     return server, server.url
 
 
@@ -180,11 +188,13 @@ class Browser:
     and left as the browser leaves it, for another browser on the same profile (the next visit
     of a player who closed the browser)."""
 
-    def __init__(self, extra_args=(), profile=None):
+    def __init__(self, extra_args=(), profile=None, prefs=None):
         self.keep_profile = profile is not None
         self.profile = profile or tempfile.mkdtemp(prefix='korvell-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
+        if prefs:
+            options.add_experimental_option('prefs', prefs)
         for arg in ('--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                     '--disable-background-networking', '--disable-component-update', '--disable-sync',
                     '--window-size=960,720', f'--user-data-dir={self.profile}', *extra_args):
@@ -230,6 +240,22 @@ def settle(driver, timeout=20):
         "return window.korvellPage.ended ? document.getElementById('notice-text').textContent : '';")
 
 
+def _window_state(driver, state, visibility):
+    window = driver.execute_cdp_cmd('Browser.getWindowForTarget', {})['windowId']
+    driver.execute_cdp_cmd('Browser.setWindowBounds', {'windowId': window, 'bounds': {'windowState': state}})
+    WebDriverWait(driver, 20, poll_frequency=0.01).until(
+        lambda d: d.execute_script('return document.visibilityState;') == visibility)
+
+
+def hide_page(driver):
+    """Hides the page as a phone does when the player turns to another app: its window minimised."""
+    _window_state(driver, 'minimized', 'hidden')
+
+
+def show_page(driver):
+    _window_state(driver, 'normal', 'visible')
+
+
 def canvas_rgb(driver):
     """The canvas as 320 x 200 RGB bytes."""
     rgba = base64.b64decode(driver.execute_script(
@@ -248,34 +274,59 @@ def _mouse(driver, kind, x, y, button, buttons):
         'type': kind, 'x': x, 'y': y, 'button': button, 'buttons': buttons, 'clickCount': 1})
 
 
-def click_units(driver, x, y, button='left'):
-    """A click at pointer units (x 0-639, y 0-199) on the canvas; returns once the game is still.
+def press_units(driver, x, y, button='left'):
+    """A click at pointer units (x 0-639, y 0-199) on the canvas, without waiting for the game.
     The mouse events go in through the browser's input as a person's would, at the unit's centre
     in CSS pixels (fractions included, which WebDriver's actions round away)."""
-    box = driver.execute_script(
-        "const r = document.getElementById('screen').getBoundingClientRect();"
-        'return [r.left, r.top, r.width, r.height];')
-    px = box[0] + (x + 0.5) * box[2] / 640
-    py = box[1] + (y + 0.5) * box[3] / 200
+    px, py = units_on_page(driver, x, y)
     held = {'left': 1, 'right': 2}[button]
     _mouse(driver, 'mouseMoved', px, py, 'none', 0)
     _mouse(driver, 'mousePressed', px, py, button, held)
     _mouse(driver, 'mouseReleased', px, py, button, 0)
+
+
+def click_units(driver, x, y, button='left'):
+    """A click at pointer units on the canvas; returns once the game is still."""
+    press_units(driver, x, y, button)
     return settle(driver)
+
+
+def mark_page(driver):
+    """Marks the page open now, for wait_for_new_page."""
+    driver.execute_script('window.korvellTestMark = true;')
+
+
+def wait_for_new_page(driver):
+    """Waits until the page marked has given way to another (a reload, a navigation)."""
+    WebDriverWait(driver, 20, poll_frequency=0.01).until(
+        lambda d: d.execute_script('return window.korvellTestMark !== true && document.readyState !== "loading";'))
 
 
 def click_element(driver, element_id):
     driver.find_element(By.ID, element_id).click()
 
 
-def stored_file(driver, name):
+def folder_database(path='/'):
+    """The IndexedDB database that holds the game folder of the page at the path: one for each path
+    of a host ('korvell' alone is the one folder that every path shared before)."""
+    return 'korvell ' + path
+
+
+def stored_file(driver, name, database=folder_database()):
     """The bytes of a file of the game folder as IndexedDB holds it (None when it holds none)."""
     encoded = driver.execute_async_script(TO_BASE64 + """
-        const [name, done] = arguments;
-        const open = indexedDB.open('korvell', 1);
+        const [name, database, done] = arguments;
+        const open = indexedDB.open(database);
         open.onerror = () => done({error: String(open.error)});
         open.onsuccess = () => {
-          const get = open.result.transaction('files').objectStore('files').get(name);
+          let get;
+          try {
+            get = open.result.transaction('files').objectStore('files').get(name);
+          } catch (e) {
+            open.result.close();
+            done({error: String(e)});
+            return;
+          }
           get.onsuccess = () => {
             const d = get.result;
             open.result.close();
@@ -283,18 +334,18 @@ def stored_file(driver, name):
             done(toBase64(d));
           };
           get.onerror = () => done({error: String(get.error)});
-        };""", name)
+        };""", name, database)
     if isinstance(encoded, dict):
-        raise RuntimeError(f'reading {name} from IndexedDB: {encoded["error"]}')
+        raise RuntimeError(f'reading {name} from IndexedDB {database!r}: {encoded["error"]}')
     return None if encoded is None else base64.b64decode(encoded)
 
 
-def put_stored_file(driver, name, data):
+def put_stored_file(driver, name, data, database=folder_database()):
     """Puts a file into the game folder's IndexedDB, making the database when it is not there."""
     error = driver.execute_async_script("""
-        const [name, encoded, done] = arguments;
+        const [name, encoded, database, done] = arguments;
         const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
-        const open = indexedDB.open('korvell', 1);
+        const open = indexedDB.open(database, 1);
         open.onupgradeneeded = () => open.result.createObjectStore('files');
         open.onerror = () => done(String(open.error));
         open.onsuccess = () => {
@@ -302,9 +353,15 @@ def put_stored_file(driver, name, data):
           t.objectStore('files').put(bytes, name);
           t.oncomplete = () => { open.result.close(); done(null); };
           t.onerror = () => done(String(t.error));
-        };""", name, base64.b64encode(data).decode('ascii'))
+        };""", name, base64.b64encode(data).decode('ascii'), database)
     if error is not None:
-        raise RuntimeError(f'storing {name} in IndexedDB: {error}')
+        raise RuntimeError(f'storing {name} in IndexedDB {database!r}: {error}')
+
+
+def databases(driver):
+    """The names of the origin's IndexedDB databases."""
+    return sorted(d['name'] for d in driver.execute_async_script(
+        'const done = arguments[0]; indexedDB.databases().then(done);'))
 
 
 def read_png_rgb(file):
@@ -497,14 +554,14 @@ def as_phone(driver, width, height):
     driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
 
 
-def _units_on_page(driver, x, y):
+def units_on_page(driver, x, y):
     box = driver.execute_script(
         "const r = document.getElementById('screen').getBoundingClientRect();"
         'return [r.left, r.top, r.width, r.height];')
     return box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 200
 
 
-def _touch(driver, kind, points, stamp=None):
+def touch_event(driver, kind, points, stamp=None):
     """A touch event through the browser's input; stamp (seconds since the epoch) is the time the
     browser gives the event, its time of arrival when None."""
     event = {'type': kind, 'touchPoints': points}
@@ -526,11 +583,11 @@ def tap_units(driver, x, y):
     """A tap at pointer units on the canvas; returns once the game is still. The page measures a
     touch by its events' own times, and the tap's are stamped a millisecond apart, so however
     slowly the machine delivers them the tap stays short (the page's measure is checked)."""
-    px, py = _units_on_page(driver, x, y)
+    px, py = units_on_page(driver, x, y)
     before = driver.execute_script('return window.korvellPage.touches;')
     stamp = time.time()
-    _touch(driver, 'touchStart', [{'x': px, 'y': py}], stamp)
-    _touch(driver, 'touchEnd', [], stamp + 0.001)
+    touch_event(driver, 'touchStart', [{'x': px, 'y': py}], stamp)
+    touch_event(driver, 'touchEnd', [], stamp + 0.001)
     held, right = _lifted(driver, before)
     if right or held >= LONG_PRESS_MS:
         raise AssertionError(f'a tap was held {held:.0f} ms by the page\'s clock')
@@ -540,13 +597,13 @@ def tap_units(driver, x, y):
 def long_press_units(driver, x, y, hold_ms=LONG_PRESS_MS + 100):
     """A touch held still at pointer units until the page's clock has moved hold_ms past the
     touch's start (so a loaded machine only holds it longer); returns once the game is still."""
-    px, py = _units_on_page(driver, x, y)
+    px, py = units_on_page(driver, x, y)
     before = driver.execute_script('return window.korvellPage.touches;')
-    _touch(driver, 'touchStart', [{'x': px, 'y': py}])
+    touch_event(driver, 'touchStart', [{'x': px, 'y': py}])
     WebDriverWait(driver, 20, poll_frequency=0.02).until(lambda d: d.execute_script(
         'const t = window.korvellPage.touch;'
         'return !!(t && t.heldMs === null && performance.now() - t.startMs >= arguments[0]);', hold_ms))
-    _touch(driver, 'touchEnd', [])
+    touch_event(driver, 'touchEnd', [])
     held, right = _lifted(driver, before)
     if not right:
         raise AssertionError(f'a press held {held:.0f} ms was not the right button')
@@ -563,8 +620,8 @@ def tap_key(driver, key):
     if box[2] <= 0 or box[3] <= 0:
         raise AssertionError(f'the control bar shows no {key} button')
     before = driver.execute_script('return window.korvellPage.inputs;')
-    _touch(driver, 'touchStart', [{'x': box[0], 'y': box[1]}])
-    _touch(driver, 'touchEnd', [])
+    touch_event(driver, 'touchStart', [{'x': box[0], 'y': box[1]}])
+    touch_event(driver, 'touchEnd', [])
     # The key is in once the game has been given it (the browser makes the click of the tap).
     WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
         'return window.korvellPage.inputs > arguments[0];', before))

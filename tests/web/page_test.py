@@ -16,6 +16,9 @@ import time
 import unittest
 
 import page_support as support
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 from page_support import canvas_rgb, click_units, open_game, read_png_rgb, settle, stored_file
 
@@ -44,6 +47,8 @@ def repainted(picture, old=7, new=12):
     changed = picture[:11] + picture[11:end].replace(bytes([old]), bytes([new])) + picture[end:]
     assert changed != picture, f'the picture has no colour {old}'
     return changed
+BLANK = (312, 60)  # between the cards: a click there only clears the message line
+REFUSED = 'this page needs site data to keep your money'
 
 
 def headless_tones(folder):
@@ -64,20 +69,34 @@ def click_lines(clicks):
             for line in (f'click {button[0] if button else "left"} {x} {y}', 'pass')]
 
 
+def notice(driver):
+    """What the page's notice says, its help, and whether it offers to start afresh."""
+    return driver.execute_script("""
+        const text = (id) => document.getElementById(id).textContent;
+        return [text('notice-text'), text('notice-help'), !document.getElementById('start-afresh').hidden];""")
+
+
+def ended_by_the_first_lamp(test):
+    test.assertRegex(click_units(test.driver, *FIRST_LAMP), 'has ended')
+
+
 class _InABrowser(unittest.TestCase):
-    """The site served for the class; each test in a browser of its own, with a fresh profile and
-    so an empty IndexedDB."""
+    """The site served for the class (SERVE: serve_site's options); each test in a browser of its
+    own (BROWSER: its options), with a fresh profile and so an empty IndexedDB."""
+
+    SERVE = {}
+    BROWSER = {}
 
     @classmethod
     def setUpClass(cls):
-        cls.server, cls.url = support.serve_site()
+        cls.server, cls.url = support.serve_site(**cls.SERVE)
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
 
     def setUp(self):
-        browser = support.Browser()
+        browser = support.Browser(**self.BROWSER)
         self.addCleanup(browser.close)
         self.driver = browser.driver
 
@@ -286,6 +305,271 @@ class GamePageTest(_InABrowser):
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'after a reload')
 
+    def wait_for_the_hide_save(self, saves=1):
+        """Waits until the hidden page's game has made its save and gone still."""
+        WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
+            lambda d: d.execute_script('return window.korvellPage.hidesTaken;') >= saves)
+        self.assertEqual(settle(self.driver), '')
+
+    def test_hiding_the_page_saves_the_money_and_flags_and_the_game_plays_on_when_it_is_shown(self):
+        clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP]
+        folder = self.headless([*click_lines(clicks), 'hide', 'pass'], ['--clock', CLOCK])
+        on = self.headless([*click_lines(clicks), 'hide', 'pass', *click_lines([THIRD_LAMP]),
+                            'screenshot after.png'], ['--clock', CLOCK])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.click_all(clicks)
+        support.hide_page(self.driver)
+        self.wait_for_the_hide_save()
+        self.assertStoredStateIs(folder)
+        support.show_page(self.driver)
+        self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(on, 'out', 'after.png')),
+                              'a play after the page was shown again')
+
+    def test_a_page_hidden_during_a_play_ends_the_play_unheard_and_saves_it_whole(self):
+        folder = self.headless([*click_lines([THIRD_LAMP]), 'hide', 'pass', 'screenshot played.png'],
+                               ['--clock', CLOCK])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.driver.execute_script("""
+            const p = window.korvellPage, tone = p.tone;
+            p.toneHidden = [];
+            p.tone = (frequency, seconds, level) => {
+              p.toneHidden.push(document.hidden);
+              tone(frequency, seconds, level);
+            };""")
+        support.press_units(self.driver, *THIRD_LAMP)
+        # The play's first note has come: the five after it take two seconds and more at the pace.
+        WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
+            lambda d: d.execute_script('return window.korvellPage.toneHidden.length;') > 0)
+        support.hide_page(self.driver)
+        # Held at its pace, a hidden page's play would never end: it ends at once and is saved.
+        self.wait_for_the_hide_save()
+        self.assertStoredStateIs(folder)
+        self.assertNotIn(True, self.driver.execute_script('return window.korvellPage.toneHidden;'),
+                         'a note sounded while the page was hidden')
+        support.show_page(self.driver)
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
+                              'after the play')
+
+    def test_indexeddb_refused_is_said_at_once_and_not_taken_for_another_tab(self):
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            IDBFactory.prototype.open = function () {
+              throw new DOMException('The operation is insecure.', 'SecurityError');
+            };"""})
+        self.driver.get(self.url)
+        self.assertEqual(settle(self.driver), 'The browser refuses this page its site data '
+                         f'(SecurityError: The operation is insecure.): {REFUSED}.')
+        text, help, afresh = notice(self.driver)
+        self.assertIn('Allow site data', help)
+        self.assertFalse(afresh, 'start afresh offered where the folder cannot be reached')
+
+    def test_after_a_failure_start_afresh_deletes_the_folder_once_confirmed_and_the_game_begins_anew(self):
+        folder = self.headless(['screenshot start.png'])
+        with open(os.path.join(folder, 'jackpot.odf'), 'rb') as f:
+            whole = f.read()
+        self.driver.get(f'{self.url}korvell-worker.js')
+        support.put_stored_file(self.driver, 'jackpot.odf', whole[:200])
+        self.driver.get(self.url)
+        said = settle(self.driver)
+        self.assertRegex(said, 'jackpot.odf')
+        text, help, afresh = notice(self.driver)
+        self.assertTrue(afresh, 'no way to start afresh after a failure')
+        self.assertIn('Start afresh', help)
+
+        # The question names what goes; a player who says no keeps the folder as it is.
+        support.click_element(self.driver, 'start-afresh')
+        question = self.driver.switch_to.alert
+        for lost in ('money', 'cards', 'colours', 'this browser'):
+            self.assertIn(lost, question.text)
+        question.dismiss()
+        self.assertEqual(notice(self.driver)[0], said)
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf'), whole[:200])
+
+        support.mark_page(self.driver)
+        support.click_element(self.driver, 'start-afresh')
+        self.driver.switch_to.alert.accept()
+        support.wait_for_new_page(self.driver)
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'start.png')),
+                              'the first-install start-up screen')
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf'), whole)
+
+    def test_tab_enter_and_space_are_the_pages_on_its_own_buttons_and_once_the_game_has_ended(self):
+        open_game(self.driver, self.url)
+        self.driver.execute_script("""
+            const p = window.korvellPage;
+            p.keysSeen = [];
+            addEventListener('keydown', (e) => p.keysSeen.push([e.key, e.defaultPrevented]));
+            p.buttonClicks = 0;
+            document.getElementById('full-screen').addEventListener('click', (e) => {
+              p.buttonClicks++;
+              e.stopImmediatePropagation();  // the count only, not the full screen
+            }, true);""")
+
+        def keys(*pressed):
+            self.driver.execute_script('window.korvellPage.keysSeen = [];')
+            ActionChains(self.driver).send_keys(*pressed).perform()
+            return self.driver.execute_script('return window.korvellPage.keysSeen;')
+
+        def focused():
+            return self.driver.execute_script('return document.activeElement.id;')
+
+        # While the game runs they are the game's: the browser does nothing with them.
+        self.assertEqual(keys(Keys.TAB, Keys.ENTER, Keys.SPACE),
+                         [['Tab', True], ['Enter', True], [' ', True]])
+        self.assertEqual(focused(), '')
+        # On a button of the page they press it and move on, and the game is given none of them.
+        self.driver.execute_script("document.getElementById('full-screen').focus();")
+        inputs = self.driver.execute_script('return window.korvellPage.inputs;')
+        self.assertEqual(keys(Keys.ENTER, Keys.SPACE), [['Enter', False], [' ', False]])
+        self.assertEqual(self.driver.execute_script('return window.korvellPage.buttonClicks;'), 2)
+        self.assertEqual(keys(Keys.TAB), [['Tab', False]])
+        self.assertNotEqual(focused(), 'full-screen')
+        self.assertEqual(self.driver.execute_script('return window.korvellPage.inputs;'), inputs)
+        self.assertEqual(settle(self.driver), '')
+
+        # Once the game has ended, the notice's button has the focus and Enter presses it.
+        ended_by_the_first_lamp(self)
+        self.assertEqual(focused(), 'start-again')
+        self.assertEqual(keys(Keys.TAB), [['Tab', False]])
+        self.assertNotEqual(focused(), 'start-again')
+        self.driver.execute_script("document.getElementById('start-again').focus();")
+        support.mark_page(self.driver)
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        support.wait_for_new_page(self.driver)
+        self.assertEqual(settle(self.driver), '')
+
+    def test_a_mouse_gets_the_browsers_cursor_and_no_drawn_arrow(self):
+        open_game(self.driver, self.url)
+        support.press_units(self.driver, *BLANK)
+        self.assertEqual(settle(self.driver), '')
+        self.assertFalse(self.driver.find_element(By.ID, 'arrow').is_displayed())
+        self.assertEqual(self.driver.execute_script("return getComputedStyle(document.getElementById('screen')).cursor;"),
+                         'default')
+
+
+class SiteDataBlockedTest(_InABrowser):
+    """A browser set to keep no site data at all: it refuses the page its lock and its IndexedDB."""
+
+    BROWSER = {'prefs': {'profile.default_content_setting_values.cookies': 2}}
+
+    def test_the_page_says_at_once_that_it_needs_site_data_with_the_browsers_reason(self):
+        self.driver.get(self.url)
+        said = settle(self.driver)
+        self.assertIn(REFUSED, said)
+        self.assertRegex(said, r'\((SecurityError|UnknownError): ')
+        self.assertNotIn('another tab', said)
+        text, help, afresh = notice(self.driver)
+        self.assertIn('Allow site data', help)
+        self.assertFalse(afresh)
+
+
+class BackForwardCacheTest(_InABrowser):
+    """Pages served as a host serves them, which the back-forward cache may keep when left."""
+
+    headless = GamePageTest.headless
+    assertSameScreen = GamePageTest.assertSameScreen
+    assertStoredStateIs = GamePageTest.assertStoredStateIs
+    click_all = GamePageTest.click_all
+
+    def test_a_page_the_back_forward_cache_brings_back_starts_the_game_again(self):
+        clicks = [THIRD_LAMP, CARD3_ON_OFF]
+        folder = self.headless([*click_lines(clicks), 'key esc'], ['--clock', CLOCK])
+        self.headless(['screenshot again.png'], [], folder)
+        # Every page shown in the tab, and whether the cache brought it back, kept across them.
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            addEventListener('pageshow', (e) => {
+              const shown = JSON.parse(sessionStorage.getItem('shown') || '[]');
+              sessionStorage.setItem('shown', JSON.stringify([...shown, e.persisted]));
+            });"""})
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.click_all(clicks)
+        self.driver.get(f'{self.url}korvell-worker.js')  # leaving saves as Esc does
+        self.driver.back()
+        # Brought back whole, then started again.
+        WebDriverWait(self.driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
+            "return JSON.parse(sessionStorage.getItem('shown') || '[]').slice(-2).join() === 'true,false';"))
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
+                              'after coming back')
+        self.assertStoredStateIs(folder)
+
+
+class FolderPathsTest(_InABrowser):
+    """The game under two paths of one host, /a/ and /b/."""
+
+    SERVE = {'also_at': ('/a/', '/b/')}
+    headless = GamePageTest.headless
+    assertSameScreen = GamePageTest.assertSameScreen
+    click_all = GamePageTest.click_all
+
+    def shipped_state(self):
+        return support.site_folder(support.SITE)['jackpot.odf']
+
+    def test_two_paths_keep_a_folder_each_and_play_at_the_same_time(self):
+        clicks = [THIRD_LAMP, CARD3_ON_OFF]
+        folder = self.headless([*click_lines(clicks), 'key esc'], ['--clock', CLOCK])
+        fresh = self.headless(['screenshot start.png'])
+        open_game(self.driver, f'{self.url}a/?clock={CLOCK}')
+        self.click_all(clicks)
+        self.driver.switch_to.new_window('tab')  # the first page is hidden now, and saves
+        open_game(self.driver, f'{self.url}b/')
+        self.assertEqual(settle(self.driver), '', 'the page of the second path is refused')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(fresh, 'out', 'start.png')),
+                              "the second path's first visit")
+        with open(os.path.join(folder, 'jackpot.odf'), 'rb') as f:
+            self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/a/')), f.read())
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/b/')),
+                         self.shipped_state())
+        self.assertEqual(support.databases(self.driver), ['korvell /a/', 'korvell /b/'])
+
+    def test_the_first_path_to_start_takes_the_shared_folder_over_once_no_older_page_holds_it(self):
+        folder = self.headless([*click_lines([THIRD_LAMP, CARD3_ON_OFF]), 'key esc'], ['--clock', CLOCK])
+        self.headless(['screenshot again.png'], [], folder)
+        fresh = self.headless(['screenshot start.png'])
+        with open(os.path.join(folder, 'jackpot.odf'), 'rb') as f:
+            kept = f.read()
+        self.driver.get(f'{self.url}korvell-worker.js')
+        support.put_stored_file(self.driver, 'jackpot.odf', kept, database='korvell')
+        # A page of an earlier version, open in another tab, holds the shared folder.
+        self.driver.execute_script(
+            "navigator.locks.request('korvell game folder', () => new Promise(() => {}));")
+        older = self.driver.current_window_handle
+        self.driver.switch_to.new_window('tab')
+        self.driver.get(f'{self.url}a/')
+        self.assertRegex(settle(self.driver), r'^Permission denied: the game is open in another tab')
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf', 'korvell'), kept)
+        page = self.driver.current_window_handle
+        self.driver.switch_to.window(older)
+        self.driver.close()
+        self.driver.switch_to.window(page)
+
+        support.click_element(self.driver, 'start-again')
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
+                              'the money kept in the shared folder')
+        self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/a/')), kept)
+        self.assertEqual(support.databases(self.driver), ['korvell /a/'])
+        # The next path finds no shared folder and starts as a first visit.
+        self.driver.switch_to.new_window('tab')
+        open_game(self.driver, f'{self.url}b/')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(fresh, 'out', 'start.png')),
+                              "the second path's first visit")
+
+
+class WithoutJavaScriptTest(_InABrowser):
+    BROWSER = {'prefs': {'profile.managed_default_content_settings.javascript': 2}}
+
+    def test_the_page_says_it_needs_javascript_and_its_picture_says_what_it_is(self):
+        self.driver.get(self.url)
+        said = self.driver.find_element(By.ID, 'no-script')
+        self.assertTrue(said.is_displayed())
+        self.assertIn('needs\nJavaScript', said.get_attribute('textContent'))
+        canvas = self.driver.find_element(By.ID, 'screen')
+        self.assertEqual(canvas.get_dom_attribute('role'), 'img')
+        self.assertIn('The Korvell Lottery', canvas.get_dom_attribute('aria-label'))
+
 
 class KeptSiteTest(unittest.TestCase):
     """The site as the page's service worker keeps it: offline starts, return visits that ask the
@@ -450,6 +734,27 @@ class _OnAPhone:
         self.assertEqual(layout['scroll'], layout['room'], 'the page is no larger than the screen')
         viewport = self.driver.execute_script("return document.querySelector('meta[name=viewport]').content;")
         self.assertIn('user-scalable=no', viewport)
+
+    def test_the_arrow_is_drawn_under_a_finger_follows_it_and_goes_as_it_lifts(self):
+        open_game(self.driver, self.url)
+
+        def arrow():
+            return self.driver.execute_script("""
+                const a = document.getElementById('arrow'), r = a.getBoundingClientRect();
+                return a.hidden || r.width === 0 ? null : [r.left, r.top];""")
+
+        self.assertIsNone(arrow())
+        for kind, (x, y) in (('touchStart', BLANK), ('touchMove', (BLANK[0] + 4, BLANK[1] + 60))):
+            px, py = support.units_on_page(self.driver, x, y)
+            support.touch_event(self.driver, kind, [{'x': px, 'y': py}])
+            at = arrow()
+            self.assertIsNotNone(at, f'no arrow after {kind}')
+            # The tip of the arrow, a pixel into its box, is where the finger is.
+            self.assertLess(abs(at[0] + 1 - px), 1.01, f'{kind}: the arrow at {at}, the finger at {px}, {py}')
+            self.assertLess(abs(at[1] + 1 - py), 1.01, f'{kind}: the arrow at {at}, the finger at {px}, {py}')
+        support.touch_event(self.driver, 'touchEnd', [])
+        self.assertIsNone(arrow())
+        self.assertEqual(settle(self.driver), '')
 
     def test_a_tap_on_the_third_lamp_plays_the_headless_draw(self):
         expected = self.screen_after(click_lines([THIRD_LAMP]), ['--clock', CLOCK])

@@ -39,6 +39,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
       {"reads 1 1.234", 1},
       {"reads 86400", 1},
       {"close now", 1},
+      {"hide now", 1},
       {"digest a 1", 1},
       {"digest a x 1f", 1},
       {"digest a 1 123456789", 1},

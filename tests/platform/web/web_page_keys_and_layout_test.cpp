@@ -1,4 +1,5 @@
-// The page's keys give the bytes the desktop window gives for the same keys; the canvas takes
+// The page's keys give the bytes the desktop window gives for the same keys, and those that move
+// through the page's own controls stay the page's there; the canvas takes
 // the largest whole multiple of the picture that fits, or fills a room that multiple leaves much
 // of, and a point on it maps to the pointer units of the screen pixel drawn there; a touch is a
 // left or right click by how long and how still it was held.
@@ -70,6 +71,26 @@ TEST(PageKeys, KeysAsTheDesktopGivesThem) {
   EXPECT_TRUE(platform::web::IsFullScreenKey("F11", kNone));
   EXPECT_TRUE(platform::web::IsFullScreenKey("Enter", kAlt));
   EXPECT_FALSE(platform::web::IsFullScreenKey("Enter", kNone));
+}
+
+TEST(PageKeys, TabEnterAndSpaceAreThePagesOnItsControlsAndEveryKeyOnceTheGameHasEnded) {
+  using platform::web::KeyFocus;
+  using platform::web::KeyIsThePages;
+  struct Case {
+    const char* key;
+    bool game, control, ended;  // the page's, with the focus there
+  };
+  const Case cases[] = {
+      {"Tab", false, true, true}, {"Enter", false, true, true},
+      {" ", false, true, true},   {"Escape", false, false, true},
+      {"a", false, false, true},  {"ArrowUp", false, false, true},
+      {"F5", false, false, true}, {"Backspace", false, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyIsThePages(c.key, KeyFocus::Game), c.game) << c.key;
+    EXPECT_EQ(KeyIsThePages(c.key, KeyFocus::PageControl), c.control) << c.key;
+    EXPECT_EQ(KeyIsThePages(c.key, KeyFocus::GameEnded), c.ended) << c.key;
+  }
 }
 
 TEST(PageLayout, TheLargestWholeMultipleThatFitsUnlessFillingTheRoomIsMuchLarger) {
