@@ -499,17 +499,24 @@ def open_origin(driver, url):
     driver.get(f'{url}korvell-worker.js')
 
 
-def stored_names(driver):
+def stored_names(driver, database=folder_database()):
     """The names of the files that the game folder's IndexedDB holds."""
     names = driver.execute_async_script("""
-        const done = arguments[0];
-        const open = indexedDB.open('korvell', 1);
+        const [database, done] = arguments;
+        const open = indexedDB.open(database);
         open.onerror = () => done({error: String(open.error)});
         open.onsuccess = () => {
-          const keys = open.result.transaction('files').objectStore('files').getAllKeys();
+          let keys;
+          try {
+            keys = open.result.transaction('files').objectStore('files').getAllKeys();
+          } catch (e) {
+            open.result.close();
+            done({error: String(e)});
+            return;
+          }
           keys.onsuccess = () => { open.result.close(); done(keys.result); };
           keys.onerror = () => done({error: String(keys.error)});
-        };""")
+        };""", database)
     if isinstance(names, dict):
         raise RuntimeError(f'reading IndexedDB: {names["error"]}')
     return sorted(names)

@@ -148,20 +148,22 @@ class GamePageTest(_InABrowser):
                          'IndexedDB holds the first-install jackpot.odf as the site ships it')
 
     def test_copies_of_the_sites_files_that_an_earlier_page_stored_give_way_to_the_sites_and_go(self):
-        # The page before this version stored every file of the game folder at the first visit
-        # and used the stored copies from then on: here an older stoplight beside the money of
-        # a play.
+        # The page before this version stored every file of the game folder at the first visit,
+        # in the one folder of the whole site, and used the stored copies from then on: here an
+        # older stoplight beside the money of a play.
         played = self.headless(click_lines([THIRD_LAMP, FIRST_LAMP]), ['--clock', CLOCK])
         self.headless(['screenshot again.png'], [], played)
         support.open_origin(self.driver, self.url)
+        shared = 'korvell'
         for name, data in support.site_folder().items():
-            support.put_stored_file(self.driver, name, repainted(data) if name == STOPLIGHT else data)
+            support.put_stored_file(self.driver, name, repainted(data) if name == STOPLIGHT else data, shared)
         with open(os.path.join(played, 'jackpot.odf'), 'rb') as f:
-            support.put_stored_file(self.driver, 'jackpot.odf', f.read())
+            support.put_stored_file(self.driver, 'jackpot.odf', f.read(), shared)
         open_game(self.driver, self.url)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(played, 'out', 'again.png')),
                               "the site's stoplight and the stored money")
         self.assertEqual(support.stored_names(self.driver), ['jackpot.odf'])
+        self.assertEqual(support.databases(self.driver), [support.folder_database()])
         self.assertStoredStateIs(played)
 
     def test_a_failure_shows_its_message_on_the_page_as_the_headless_driver_says_it(self):
