@@ -507,7 +507,7 @@
   // The files of the game folder that the player makes: the game's saves. The browser's game
   // folder keeps these and nothing else; a player cannot put files of their own there, so any
   // other file it holds is a copy of the site's that an earlier version of the page stored.
-  const kPlayersFiles = ['jackpot.odf'];
+  const kPlayersFiles = [kStateFile];
 
   // The game folder: this version's shipped files with the player's over them. A player's file
   // that IndexedDB does not hold yet (on the first visit, the first-install jackpot.odf) is
