@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <map>
+#include <random>
 
 #include "platform/backend.h"
 #include "platform/error.h"
@@ -47,11 +49,14 @@ struct FilesState {
   std::map<int, OpenFile> open;
   bool saving = false;
   std::map<std::string, PendingFile> pending;  // by path
+  std::vector<std::string> ownNames;           // the files the programs write whole
   // The test hook: the failing change (counted from 1; 0 is none) and its error (0: killed).
   int faultAt = 0, faultError = 0, changes = 0;
 };
 
 FilesState files;
+
+constexpr std::string_view kUnfinishedMark = "XXXXXX";  // the random part of a temporary name
 
 bool MatchesPattern(std::string_view pattern, std::string_view name) {
   if (pattern.empty()) return name.empty();
@@ -246,17 +251,28 @@ std::optional<std::string> FirstFileMatching(std::string_view pattern) {
 
 namespace {
 
+[[noreturn]] void FailNotPlain(std::string_view name) {
+  FailWithMessage(
+      kBadFileMode, name,
+      std::string(ErrorMessage(kBadFileMode)) + ": " + std::string(name) + " is not a plain file");
+}
+
 // Opens a file of the folder only when it is a regular file: a FIFO or a device would block or
-// never end, a folder has no bytes. Without blocking, so that a FIFO cannot hold the opening.
-int OpenRegularFile(const std::string& path, int flags, std::string_view name) {
+// never end, a folder has no bytes. Its type is looked at before it is opened, as opening a
+// device may act on it; without blocking, so that a FIFO swapped in meanwhile cannot hold the
+// opening either. size is the file's size.
+int OpenRegularFile(const std::string& path, int flags, std::string_view name, uint64_t& size) {
+  struct stat s {};
+  if (::stat(path.c_str(), &s) != 0) FailFromErrno(errno, name);
+  if (!S_ISREG(s.st_mode)) FailNotPlain(name);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) FailFromErrno(errno, name);
-  struct stat s {};
   if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
     ::close(fd);
-    Fail(kBadFileMode, name);
+    FailNotPlain(name);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = static_cast<uint64_t>(s.st_size);
   return fd;
 }
 
@@ -288,7 +304,8 @@ std::vector<uint8_t> ReadWholeFile(std::string_view name) {
 std::vector<uint8_t> ReadFilePart(std::string_view name, std::size_t offset, std::size_t most) {
   const auto path = FindFile(name);
   if (!path) Fail(kFileNotFound, name);
-  const int fd = OpenRegularFile(*path, O_RDONLY, name);
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(*path, O_RDONLY, name, size);
   std::vector<uint8_t> bytes = ReadBytes(fd, offset, most, name);
   ::close(fd);
   return bytes;
@@ -331,24 +348,48 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
-bool SyncFolder(const std::string& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
-  const bool synced = ChangeAllowed() && ::fsync(dir) == 0;
-  const int error = errno;
-  ::close(dir);
-  errno = error;
-  return synced;
+// A fresh, unused name for a file written whole beside name in the folder, made there (exclusive,
+// never through a symbolic link); -1 with errno when none can be made.
+int MakeUnfinishedFile(int folder, std::string_view name, std::string& temporary) {
+  static std::mt19937 random{std::random_device{}()};
+  constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string pattern = UnfinishedFileTemplate(name);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = pattern;
+    for (std::size_t i = temporary.size() - kUnfinishedMark.size(); i < temporary.size(); ++i) {
+      temporary[i] = kLetters[random() % kLetters.size()];
+    }
+    const int fd = ::openat(folder, temporary.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
 
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
   const std::size_t slash = path.rfind('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  std::string temporary = UnfinishedFileTemplate(path);
+  const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool done = PutWholeFileAt(
+      folder, std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1), bytes,
+      mode);
+  const int error = errno;
+  ::close(folder);
+  errno = error;
+  return done;
+}
+
+bool PutWholeFileAt(int folder, std::string_view name, std::span<const uint8_t> bytes,
+                    mode_t mode) {
+  const std::string target(name);
+  std::string temporary;
   if (!ChangeAllowed()) return false;
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const int fd = MakeUnfinishedFile(folder, name, temporary);
   if (fd < 0) return false;
   bool done = ChangeAllowed() && ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) &&
               ChangeAllowed() && ::fsync(fd) == 0;
@@ -357,16 +398,17 @@ bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_
     done = false;
     error = errno;
   }
-  if (done && !(ChangeAllowed() && ::rename(temporary.c_str(), path.c_str()) == 0)) {
+  if (done &&
+      !(ChangeAllowed() && ::renameat(folder, temporary.c_str(), folder, target.c_str()) == 0)) {
     done = false;
     error = errno;
   }
   if (!done) {
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     errno = error;
     return false;
   }
-  return SyncFolder(nameAt == 0 ? "." : path.substr(0, nameAt));
+  return ChangeAllowed() && ::fsync(folder) == 0;
 }
 
 namespace {
@@ -388,13 +430,21 @@ std::string EntryName(const std::string& path) {
 
 }  // namespace
 
-void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
+void OpenRecordFile(int fileNumber, std::string_view name, Access access, uint64_t mostBytes) {
   if (files.open.count(fileNumber) != 0) Fail(kPathFileAccessError, name);  // already open
   const auto path = FindRecordFile(name);
   if (!path) Fail(kFileNotFound, name);
   // A writer opens for reading too: holding its shared lock needs read access, and its records
   // start from the file's present content.
-  const int fd = OpenRegularFile(*path, access == Access::Read ? O_RDONLY : O_RDWR, name);
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(*path, access == Access::Read ? O_RDONLY : O_RDWR, name, size);
+  if (size > mostBytes) {
+    ::close(fd);
+    FailWithMessage(kBadFileMode, name,
+                    std::string(name) + " is " + std::to_string(size) +
+                        " bytes, more than such a file can be (at most " +
+                        std::to_string(mostBytes) + ")");
+  }
   const off_t mine = access == Access::Read ? kReadingByte : kWritingByte;
   const off_t theirs = access == Access::Read ? kWritingByte : kReadingByte;
   if (LockHeldByOthers(fd, theirs) || !HoldSharedLock(fd, mine)) {
@@ -403,9 +453,14 @@ void OpenRecordFile(int fileNumber, std::string_view name, Access access) {
   }
   OpenFile f{fd, std::string(name), *path, access == Access::Write, {}};
   if (f.writing) {
+    // A later opening of a save takes the save's content over, and gives it back at its close:
+    // one copy of the file however many openings the save makes.
     auto it = files.pending.find(*path);
     f.image =
-        it != files.pending.end() ? it->second.opening.image : ReadBytes(fd, 0, SIZE_MAX, name);
+        it != files.pending.end()
+            ? std::move(it->second.opening.image)
+            : ReadBytes(fd, 0, static_cast<std::size_t>(std::min<uint64_t>(mostBytes, SIZE_MAX)),
+                        name);
   }
   files.open[fileNumber] = std::move(f);
 }
@@ -503,25 +558,34 @@ void FinishSave() {
   if (!landed.empty()) SaveLanded(landed);
 }
 
-namespace {
-constexpr std::string_view kUnfinishedMark = "XXXXXX";  // what mkstemp fills in
-}  // namespace
-
 std::string UnfinishedFileTemplate(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t nameAt = slash == std::string_view::npos ? 0 : slash + 1;
-  return std::string(path.substr(0, nameAt)) + "." + std::string(path.substr(nameAt)) + "." +
+  std::string_view name = path.substr(nameAt);
+  // Room for the dots and the mark within the longest name a folder takes.
+  constexpr std::size_t kLongestName = NAME_MAX;
+  const std::size_t room = kLongestName - 2 - kUnfinishedMark.size();
+  if (name.size() > room) name = name.substr(0, room);
+  return std::string(path.substr(0, nameAt)) + "." + std::string(name) + "." +
          std::string(kUnfinishedMark);
 }
 
+void SetOwnFileNames(std::vector<std::string> names) {
+  files.ownNames = std::move(names);
+}
+
 bool IsUnfinishedFileName(std::string_view name) {
-  // "." NAME "." and six of mkstemp's letters and digits.
+  // "." NAME "." and six random letters and digits.
   const std::size_t tail = kUnfinishedMark.size() + 1;
   if (name.size() < 2 + tail || name[0] != '.' || name[name.size() - tail] != '.') return false;
-  return std::all_of(
+  const bool random = std::all_of(
       name.end() - static_cast<std::ptrdiff_t>(kUnfinishedMark.size()), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
       });
+  const std::string_view written = name.substr(1, name.size() - 1 - tail);
+  return random &&
+         std::any_of(files.ownNames.begin(), files.ownNames.end(),
+                     [&](const std::string& own) { return EqualIgnoringCase(own, written); });
 }
 
 void FailFileChangeForTesting(int change, int error) {

@@ -56,7 +56,9 @@ std::optional<FileIdentity> IdentifyFile(std::string_view name);
 // Random-access files of fixed-size records, numbered by the program like its file numbers.
 // Read opening: read access, other openers denied write access. Write opening: write access,
 // other openers denied read access. A conflicting opener gets "Permission denied". Neither
-// opening creates a missing file: it is "File not found".
+// opening creates a missing file: it is "File not found". A file larger than mostBytes is not
+// one of its kind: "Bad file mode", told as "NAME is N bytes, more than such a file can be (at
+// most M)", and nothing of it is read.
 //
 // The records written by a write opening land in the file together when it is closed: the
 // whole file is written afresh beside it and put in its place, so that the file holds either
@@ -65,7 +67,8 @@ std::optional<FileIdentity> IdentifyFile(std::string_view name);
 // medium) leaves the old file whole.
 enum class Access { Read, Write };
 constexpr int kRecordLength = 128;
-void OpenRecordFile(int fileNumber, std::string_view name, Access access);
+void OpenRecordFile(int fileNumber, std::string_view name, Access access,
+                    uint64_t mostBytes = UINT64_MAX);
 // Fills value from the start of record (numbered from 1); "Input past end of file" when the file
 // ends before the value does.
 void GetRecord(int fileNumber, int record, std::span<uint8_t> value);
@@ -85,12 +88,22 @@ void FinishSave();
 // not followed), then the folder synced. False, with errno, when it fails; the old file is then
 // whole and nothing is left beside it (only a failing sync of the folder comes after the rename).
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode);
+// The same inside the open folder: nothing is looked up by a path, so that a folder on the way
+// that is swapped meanwhile cannot send the write elsewhere. name is a bare file name.
+bool PutWholeFileAt(int folder, std::string_view name, std::span<const uint8_t> bytes, mode_t mode);
 
-// A file written whole goes first to a fresh ".NAME.XXXXXX" beside NAME (mkstemp fills in the
-// six X's), then is renamed over NAME; a program killed in between leaves that file behind.
-// UnfinishedFileTemplate gives the name to hand to mkstemp for a path; IsUnfinishedFileName tells
-// a name that such a write made, and nothing else.
+// A file written whole goes first to a fresh ".NAME.XXXXXX" beside NAME (six random letters and
+// digits in place of the X's; a name too long for that is cut so that the whole fits), then is
+// renamed over NAME; a program killed in between leaves that file behind.
+// UnfinishedFileTemplate gives that name, with its X's, for a path.
 std::string UnfinishedFileTemplate(std::string_view path);
+
+// The files that the game's programs write whole into a game folder, by name: the state file,
+// and what the asset tool writes there. Each program names them at its start (none before).
+void SetOwnFileNames(std::vector<std::string> names);
+// Whether name is what a write of one of the own files, cut short, left beside it: ".NAME." and
+// six letters or digits, NAME one of them in any letter case. Anything else, a look-alike of
+// another file among them, is somebody else's.
 bool IsUnfinishedFileName(std::string_view name);
 
 // For tests: the change-th call that changes a file from now on (counted from 1) fails with

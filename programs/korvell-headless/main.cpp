@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/game_folder.h"
 #include "game/korvell.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   if (const auto status = programs::ReadCommandLine(argc, argv, kUsage, options)) return *status;
 
   korvell::HandIdentityToPlatform();
+  platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   std::string script;
   if (!scriptFile.empty() &&
       !programs::ReadScriptFile(program, programs::ScriptFile::Script, scriptFile, script)) {

@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     return programs::kBadCommandLine;
   }
   korvell::HandIdentityToPlatform();
+  platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   // Before the window opens, which a recording that cannot be made would only close again.
   if (!RecordingCanBeMade(run.record)) return programs::kFailure;
   std::string& dir = run.dir;
