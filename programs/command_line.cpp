@@ -71,7 +71,10 @@ std::optional<int> ReadCommandLine(
       }
       value = argv[++i];
     }
-    if (!option->take(value)) return BadCommandLine(option->refused, usage);
+    if (!option->take(value)) {
+      const std::string why = option->refusal ? option->refusal(value) : std::string();
+      return BadCommandLine(why.empty() ? option->refused : why, usage);
+    }
   }
   return std::nullopt;
 }

@@ -48,6 +48,9 @@ struct Option {
   std::string_view value;
   std::function<bool(const std::string& value)> take;
   std::string refused = {};
+  // Where the reason may depend on the value (a number too large), what to say instead of
+  // refused; empty for refused.
+  std::function<std::string(const std::string& value)> refusal = {};
 };
 
 // The takes of most options: the value kept in field, or the flag set.

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <map>
 
+#include "platform/files.h"
+#include "platform/quoted_text.h"
+
 namespace platform::replay {
 
 namespace {
@@ -34,7 +37,7 @@ Fit ParseNumber(std::string_view text, Number& value, int base = 10) {
 // "pass: 4000000000 is too large (at most 10000)".
 std::string NotFitting(std::string_view verb, std::string_view word, Fit fit,
                        std::string_view limit = {}) {
-  std::string text = std::string(verb) + ": " + std::string(word) +
+  std::string text = std::string(verb) + ": " + Quoted(word) +
                      (fit == Fit::TooSmall ? " is too small" : " is too large");
   if (!limit.empty()) text += " (" + std::string(limit) + ")";
   return text;
@@ -91,6 +94,7 @@ bool ParseKey(std::string_view word, std::string& key) {
 }
 
 constexpr int64_t kMostSeconds = 1'000'000'000;
+constexpr const char* kMostSecondsText = "at most 1000000000 seconds";
 constexpr int64_t kDayCentiseconds = 86400 * 100;
 
 // Seconds with at most two places, as hundredths; TooLarge past kMostSeconds.
@@ -149,11 +153,14 @@ LineWords SplitWords(std::string_view line) {
   return w;
 }
 
-constexpr const char* kBelowTheStart =
-    "; a screenshot is a file below the folder the run started in";
+constexpr const char* kScreenshotRule =
+    "; a screenshot is a picture named *.png below the folder the run started in, no part of its "
+    "name beginning with a dot";
 
-// Why a screenshot's name is not a file below the folder the run started in, or nothing. Only
-// what the name says: where a symlink leads is seen when the line runs.
+// Why a screenshot's name is not a picture below the folder the run started in, or nothing. Only
+// what the name says: the folders on its way are looked at when the line runs. A name that is not
+// a picture's, or a hidden one, would let a stranger's script replace a file of anyone's that the
+// run can reach (a shell's start-up file, a key list).
 const char* ScreenshotNameFault(std::string_view name) {
   if (name[0] == '/') return "is an absolute path";
   std::string_view part;
@@ -161,9 +168,15 @@ const char* ScreenshotNameFault(std::string_view name) {
     part = name.substr(start, name.find('/', start) - start);
     if (part.empty()) return "has an empty part (two slashes, or one at the end)";
     if (part == "..") return "goes up a folder (..)";
-    if (start + part.size() == name.size()) break;
+    const bool last = start + part.size() == name.size();
+    if (part[0] == '.' && (last || part != ".")) return "has a part that begins with a dot";
+    if (last) break;
   }
-  if (part == ".") return "names a folder";
+  constexpr std::string_view kPicture = ".png";
+  if (part.size() <= kPicture.size() ||
+      !EqualIgnoringCase(part.substr(part.size() - kPicture.size()), kPicture)) {
+    return "does not end in .png";
+  }
   return nullptr;
 }
 
@@ -178,8 +191,14 @@ bool ParseSeconds(std::string_view text, int64_t& centiseconds) {
   return ParseSecondsFit(text, centiseconds) == Fit::Fits;
 }
 
-bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
-                     ScriptError& error) {
+std::string SecondsTooLarge(std::string_view verb, std::string_view text) {
+  int64_t ignored = 0;
+  const Fit fit = ParseSecondsFit(text, ignored);
+  return fit == Fit::TooLarge ? NotFitting(verb, text, fit, kMostSecondsText) : std::string();
+}
+
+bool ParseScriptLine(std::string_view line, int64_t lineNumber,
+                     std::optional<ScriptCommand>& command, ScriptError& error) {
   command.reset();
   auto fail = [&](const std::string& why) {
     error = ScriptError{lineNumber, why};
@@ -208,7 +227,7 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
     c.kind = verb == "clock" ? ScriptCommand::Kind::SetClock : ScriptCommand::Kind::Wait;
     const Fit fit = args == 1 ? ParseSecondsFit(w[1], c.centiseconds) : Fit::Bad;
     if (fit == Fit::TooLarge) {
-      return fail(NotFitting(verb, w[1], fit, "at most 1000000000 seconds"));
+      return fail(NotFitting(verb, w[1], fit, kMostSecondsText));
     }
     if (fit != Fit::Fits) return fail(verb + " takes seconds, such as 12.5");
   } else if (verb == "move") {
@@ -240,7 +259,7 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
     c.kind = ScriptCommand::Kind::Screenshot;
     if (args != 1) return fail("screenshot takes one file name");
     if (const char* fault = ScreenshotNameFault(w[1])) {
-      return fail("screenshot: " + std::string(w[1]) + " " + fault + kBelowTheStart);
+      return fail("screenshot: " + Quoted(w[1]) + " " + fault + kScreenshotRule);
     }
     c.file = std::string(w[1]);
   } else if (verb == "reads") {
@@ -276,12 +295,12 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
                       : kTakes);
     }
     if (!GameFolderName(w[1])) {
-      return fail("digest: " + std::string(w[1]) +
+      return fail("digest: " + Quoted(w[1]) +
                   " is not a file name of the game folder (a name without folders, not . or ..)");
     }
     c.file = std::string(w[1]);
   } else {
-    return fail("unknown command '" + verb + "'");
+    return fail("unknown command '" + Quoted(verb) + "'");
   }
   command = std::move(c);
   return true;
@@ -307,7 +326,7 @@ bool NextScriptCommand(std::string_view text, ScriptPlace& place,
 
 bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines) {
   if (wholeLines && !text.empty() && text.back() != '\n') {
-    error = ScriptError{static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
+    error = ScriptError{static_cast<int64_t>(std::count(text.begin(), text.end(), '\n')) + 1,
                         "the line is cut off (no line end)"};
     return false;
   }

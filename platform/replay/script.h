@@ -38,7 +38,7 @@ struct ScriptCommand {
     Digest,      // a file the run expects in the game folder at its start
   };
   Kind kind;
-  int line = 0;              // in the script file, from 1
+  int64_t line = 0;          // in the script file, from 1
   int64_t centiseconds = 0;  // clock, wait
   Button button = Button::Left;
   bool hasPosition = false;
@@ -52,21 +52,21 @@ struct ScriptCommand {
 };
 
 struct ScriptError {
-  int line;
+  int64_t line;
   std::string message;
 };
 
 // One line (without its line end): the command, or none for a blank or comment line; false with
 // the error for a bad line. A screenshot's name is a relative path below the folder the run
 // started in (no "..", no empty part); a digest's is a bare name of the game folder.
-bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
-                     ScriptError& error);
+bool ParseScriptLine(std::string_view line, int64_t lineNumber,
+                     std::optional<ScriptCommand>& command, ScriptError& error);
 
 // Where a script is read from next: a long script is kept as its text and its commands are read
 // one at a time as the run reaches them.
 struct ScriptPlace {
   std::size_t offset = 0;
-  int line = 0;  // of the line read last
+  int64_t line = 0;  // of the line read last (a script may hold more than 2^31 lines)
 };
 // The next command from the place on, or none at the end of the text; false for a bad line. A
 // UTF-8 byte-order mark at the start of the text is skipped.
@@ -85,6 +85,9 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, Sc
 // "12.5" as hundredths of a second (1250); false for anything that is not a non-negative decimal
 // with at most two places.
 bool ParseSeconds(std::string_view text, int64_t& centiseconds);
+// "VERB: 99999999999 is too large (at most 1000000000 seconds)" for seconds that ParseSeconds
+// refuses as too large; empty for any other text.
+std::string SecondsTooLarge(std::string_view verb, std::string_view text);
 // Hundredths of a second as a script writes them: "43200.05", "12", "0.5".
 std::string SecondsText(int64_t centiseconds);
 

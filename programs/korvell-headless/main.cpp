@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
   int64_t clock = 0;
   std::vector<programs::Option> options = programs::RunOptionTable(run, false);
   options.push_back({"--script", "file", programs::StoreIn(scriptFile)});
-  options.push_back({"--clock", "seconds",
-                     [&](const std::string& v) { return platform::replay::ParseSeconds(v, clock); },
-                     "--clock takes seconds since midnight, such as 43200.5"});
+  options.push_back(
+      {"--clock", "seconds",
+       [&](const std::string& v) { return platform::replay::ParseSeconds(v, clock); },
+       "--clock takes seconds since midnight, such as 43200.5",
+       [](const std::string& v) { return platform::replay::SecondsTooLarge("--clock", v); }});
   options.push_back({"--notes", "file", programs::StoreIn(notes.name)});
   options.push_back({"--wav", "file", programs::StoreIn(wav.name)});
   if (const auto status = programs::ReadCommandLine(argc, argv, kUsage, options)) return *status;
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   platform::headless::HeadlessBackend backend({}, clock, CurrentDirectory());
   backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
+  backend.KeepMusic(notes.file != nullptr);
   backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(run.dir);

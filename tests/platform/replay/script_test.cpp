@@ -50,6 +50,9 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
       {"screenshot shots//shot.png", 1},
       {"screenshot shots/", 1},
       {"screenshot shots/.", 1},
+      {"pass\npass\nscreenshot .bashrc", 3},
+      {"screenshot .ssh/authorized_keys", 1},
+      {"screenshot shot.txt", 1},
       {"pass\ndigest /etc/passwd 1 0", 2},
       {"digest ../jackpot.odf 1 0", 1},
       {"digest sub/jackpot.odf 1 0", 1},
@@ -70,6 +73,11 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
 
 // What a line says when it is refused: the numbers too large for their field say so, with the
 // limit where there is one.
+// What every refusal of a screenshot's name ends with.
+#define RULE                                                                                     \
+  "; a screenshot is a picture named *.png below the folder the run started in, no part of its " \
+  "name beginning with a dot"
+
 TEST(Script, RefusedLinesSayWhy) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> cases[] = {
@@ -85,20 +93,27 @@ TEST(Script, RefusedLinesSayWhy) {
       {"wait 99999999999", "wait: 99999999999 is too large (at most 1000000000 seconds)"},
       {"clock 1000000000.01", "clock: 1000000000.01 is too large (at most 1000000000 seconds)"},
       {"reads 1 86400", "reads: 86400 is too large (seconds since midnight, below 86400)"},
-      {"screenshot /tmp/shot.png",
-       "screenshot: /tmp/shot.png is an absolute path; a screenshot is a file below the folder the "
-       "run started in"},
-      {"screenshot a/../../shot.png",
-       "screenshot: a/../../shot.png goes up a folder (..); a screenshot is a file below the "
-       "folder "
-       "the run started in"},
+      {"screenshot /tmp/shot.png", "screenshot: /tmp/shot.png is an absolute path" RULE},
+      {"screenshot a/../../shot.png", "screenshot: a/../../shot.png goes up a folder (..)" RULE},
       {"screenshot a//shot.png",
-       "screenshot: a//shot.png has an empty part (two slashes, or one at the end); a screenshot "
-       "is "
-       "a file below the folder the run started in"},
-      {"screenshot a/.",
-       "screenshot: a/. names a folder; a screenshot is a file below the folder "
-       "the run started in"},
+       "screenshot: a//shot.png has an empty part (two slashes, or one at the end)" RULE},
+      {"screenshot a/.", "screenshot: a/. has a part that begins with a dot" RULE},
+      // A picture, nothing else: a stranger's recording must not replace a file of anyone's.
+      {"screenshot .bashrc", "screenshot: .bashrc has a part that begins with a dot" RULE},
+      {"screenshot .ssh/authorized_keys",
+       "screenshot: .ssh/authorized_keys has a part that begins with a dot" RULE},
+      {"screenshot shots/.hidden.png",
+       "screenshot: shots/.hidden.png has a part that begins with a dot" RULE},
+      {"screenshot .config/shot.png",
+       "screenshot: .config/shot.png has a part that begins with a dot" RULE},
+      {"screenshot notes.txt", "screenshot: notes.txt does not end in .png" RULE},
+      {"screenshot jackpot.odf", "screenshot: jackpot.odf does not end in .png" RULE},
+      {"screenshot shot.png.txt", "screenshot: shot.png.txt does not end in .png" RULE},
+      {"screenshot shot.png/",
+       "screenshot: shot.png/ has an empty part (two slashes, or one at the end)" RULE},
+      // A stranger's word is quoted safely: no escape sequence reaches the terminal whole.
+      {"screenshot \x1b]0;owned\x07", "screenshot: \\x1b]0;owned\\x07 does not end in .png" RULE},
+      {"\x1b[2J", "unknown command '\\x1b[2J'"},
       {"digest ../x 1 0",
        "digest: ../x is not a file name of the game folder (a name without folders, not . or ..)"},
       {"screenshot a\0b.png"s, "the line holds a NUL byte"},
@@ -109,6 +124,11 @@ TEST(Script, RefusedLinesSayWhy) {
     EXPECT_FALSE(platform::replay::ParseScript(text, commands, error)) << text;
     EXPECT_EQ(error.message, said) << text;
   }
+  // A word of a stranger's file is cut where a message quotes it.
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  EXPECT_FALSE(platform::replay::ParseScript(std::string(100000, 'w'), commands, error));
+  EXPECT_EQ(error.message, "unknown command '" + std::string(80, 'w') + "... (100000 bytes)'");
 }
 
 // A file saved by an editor that begins with a UTF-8 byte-order mark reads as it shows; the mark
@@ -174,7 +194,7 @@ TEST(Script, CommandsAndKeys) {
   platform::replay::ScriptError error{};
   ASSERT_TRUE(platform::replay::ParseScript(
       "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
-      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/out.png\npass 10000\n",
+      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/OUT.PNG\npass 10000\n",
       commands, error));
   ASSERT_EQ(commands.size(), 11u);
   EXPECT_EQ(commands[0].centiseconds, 4320050);
@@ -188,7 +208,7 @@ TEST(Script, CommandsAndKeys) {
   EXPECT_EQ(commands[6].key, std::string("\0\x48", 2));
   EXPECT_EQ(commands[7].passes, 3);
   EXPECT_EQ(commands[8].file, "out.png");
-  EXPECT_EQ(commands[9].file, "./shots/out.png");
+  EXPECT_EQ(commands[9].file, "./shots/OUT.PNG");
   EXPECT_EQ(commands[10].passes, platform::replay::kMostPasses);
 }
 
