@@ -6,8 +6,9 @@
 // program as installed; a file of the player's folder wins. With --dir it plays in DIR as it
 // stands, the one folder of the game, and writes nothing of its own there.
 // The game holds its folder for as long as it runs, from before it writes anything there. A
-// replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
-// the files of writes in progress, so that the player's own files are never touched.
+// replay holds nothing and makes nothing there: it plays on a copy of the folder in a temporary
+// folder, which leaves out the files of writes in progress (and, for the player's folder, is
+// completed as a first start would complete it), so that the player's own files are never touched.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,6 +90,7 @@ namespace fs = std::filesystem;
 // (or cut short) is left out, as it may be gone before it is copied.
 class FolderCopy {
  public:
+  // A copy of from, or an empty folder when from is empty.
   bool Make(const std::string& from, std::string& why) {
     std::string pattern = (fs::temp_directory_path() / "korvell-replay-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -97,6 +99,7 @@ class FolderCopy {
     }
     path_ = pattern;
     std::error_code e;
+    if (from.empty()) return true;
     for (const auto& entry : fs::directory_iterator(from, e)) {
       std::error_code f;
       if (platform::IsUnfinishedFileName(entry.path().filename().string())) continue;
@@ -194,13 +197,15 @@ int main(int argc, char** argv) {
     return programs::kFailure;
   }
   std::string data;
+  const bool replay = !run.replay.empty();
   if (playersFolder) {
-    try {
-      // A replay holds nothing: a game may be playing in the folder, reading the copies.
-      asset_makers::PrepareGameFolder(dir, run.replay.empty());
-    } catch (const std::runtime_error& e) {
-      ReportFailure(e.what());
-      return programs::kFailure;
+    if (!replay) {
+      try {
+        asset_makers::PrepareGameFolder(dir, true);
+      } catch (const std::runtime_error& e) {
+        ReportFailure(e.what());
+        return programs::kFailure;
+      }
     }
     folderForMessages = dir;
     data = asset_makers::GameDataFolder();
@@ -215,10 +220,25 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
   }
   FolderCopy copy;
-  if (!run.replay.empty()) {
-    if (!copy.Make(dir, why)) {
+  if (replay) {
+    // The player's folder may not be made yet: the replay then plays where a first start would.
+    const bool missing = playersFolder && !std::filesystem::is_directory(dir);
+    if (missing) {
+      std::cerr << "korvell: there is no game folder " << dir
+                << " yet: the replay plays on a first-install game folder\n";
+    }
+    if (!copy.Make(missing ? std::string() : dir, why)) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
       return programs::kFailure;
+    }
+    if (playersFolder) {
+      try {
+        // What a first start adds to the player's folder, added to the copy alone.
+        asset_makers::PrepareGameFolder(copy.Path(), false);
+      } catch (const std::runtime_error& e) {
+        ReportFailure(e.what());
+        return programs::kFailure;
+      }
     }
     programs::SayReplayFolderDifferences(usage.program, recording, copy.Path(), folderForMessages);
     dir = copy.Path();
