@@ -3,7 +3,8 @@
 # the commit's time and name, ${PROJECT_VERSION}+gitYYYYMMDD.HHMMSS.HASH (UTC), so that in Debian's
 # order every later commit sorts higher and its package installs over the one before. Git sets a
 # commit's time when it is made, merged, rebased or picked, so a commit is later than those it
-# follows. The time and name come from git in a clone (a shallow one too: they need no history),
+# follows, to the second (commits of one second, as a rebase makes them, sort by name); two
+# branches sort by the time of their last commits. The time and name come from git in a clone (a shallow one too: they need no history),
 # and from packaging/archive-version in a tree made by `git archive`, which writes them there; both
 # give one commit the same version. A tree with neither says so: ${PROJECT_VERSION}+0.unknown,
 # which sorts below every snapshot and above the release.
