@@ -73,7 +73,9 @@ constexpr const char* kButtonWords[2] = {"left", "right"};
 std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) {
   std::string position;
   if (after.x != before.x || after.y != before.y) {
-    position = " " + std::to_string(after.x) + " " + std::to_string(after.y);
+    // Chars, not " ": GCC 12 at -O3 warns falsely (-Wrestrict) of a literal put before a
+    // temporary string.
+    position = ' ' + std::to_string(after.x) + ' ' + std::to_string(after.y);
   }
   std::string buttons;
   auto line = [&](const char* verb, std::size_t b, bool withPosition) {
@@ -139,7 +141,7 @@ void FinishPoll() {
     text += state.lines;
     if (!state.reads.empty()) {
       text += "reads";
-      for (const int32_t r : state.reads) text += " " + SecondsText(r);
+      for (const int32_t r : state.reads) text += ' ' + SecondsText(r);  // a char: as above
       text += "\n";
     }
     if (state.close) text += "close\n";

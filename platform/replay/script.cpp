@@ -360,7 +360,9 @@ std::string KeyWord(std::string_view bytes) {
     if (key == bytes) return std::string(word);
   }
   if (bytes.size() == 2 && bytes[0] == '\0' && bytes[1] >= scan::kF1 && bytes[1] < scan::kF1 + 10) {
-    return "f" + std::to_string(bytes[1] - scan::kF1 + 1);
+    // A char, not "f": GCC 12 at -O3 warns falsely (-Wrestrict) of a literal put before a
+    // temporary string.
+    return 'f' + std::to_string(bytes[1] - scan::kF1 + 1);
   }
   return {};
 }
