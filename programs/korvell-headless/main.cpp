@@ -40,7 +40,12 @@ const programs::ProgramUsage kUsage = {
     "  --record FILE      record the run into FILE as a script that replays it\n"
     "  --screens FILE     write the CRC-32 of the screen at every poll to FILE\n"
     "  -h, --help         show this help and exit\n"
-    "  --version          show the version and exit\n"};
+    "  --version          show the version and exit\n"
+    "\n"
+    "A screenshot is a picture below the folder the run was started in: its name ends\n"
+    "in .png (any case), no part of it begins with a dot, and none of its folders is a\n"
+    "symbolic link. It is never written into the game folder or over a file the game\n"
+    "reads or writes.\n"};
 
 void ReportFailure(const char* message) {
   std::cerr << kUsage.program << ": " << message << "\n";
