@@ -282,6 +282,21 @@ TEST_F(Digests, OnlyPlainFilesOfTheGameFolderAreRead) {
             "plain file\n");
 }
 
+// A digest finds its file as the game does, in any letter case; a name from a stranger's file is
+// quoted safely where it is said.
+TEST_F(Digests, AreLookedUpAsTheGameLooksUpItsFiles) {
+  const std::string matching = std::to_string(state_.size()) + " " + Crc32Text(state_);
+  Write(Start() / "digests.txt",
+        "digest JACKPOT.ODF " + matching + "\ndigest Jackpot.Odf " + matching +
+            "\ndigest \x1b]0;gone\x07 1 0\n");
+  const auto r = RunCommand(
+      {KORVELL_HEADLESS_PATH, "--dir", Game().string(), "--script", "digests.txt"}, Start());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.standardError,
+            "korvell-headless: the game folder is not as the recording began: \\x1b]0;gone\\x07 "
+            "is missing\n");
+}
+
 // A file far larger than the memory is answered without holding it.
 TEST_F(Digests, AHugeFileIsAnsweredWithoutHoldingIt) {
   const fs::path huge = Game() / "huge.dat";
