@@ -122,6 +122,18 @@ class FolderCopy {
   fs::path path_;
 };
 
+// Makes or completes a player's folder as a first start does (PrepareGameFolder); false, with the
+// failure said, when it cannot.
+bool PrepareFolder(const std::string& dir, bool removeEarlierCopies) {
+  try {
+    asset_makers::PrepareGameFolder(dir, removeEarlierCopies);
+    return true;
+  } catch (const std::runtime_error& e) {
+    ReportFailure(e.what());
+    return false;
+  }
+}
+
 // Holds the game folder for the whole run, making the player's folder first when it is missing
 // (PrepareGameFolder says why when it cannot be made; made says whether it was made here). False,
 // with the failure said, when the game is already running there.
@@ -199,14 +211,7 @@ int main(int argc, char** argv) {
   std::string data;
   const bool replay = !run.replay.empty();
   if (playersFolder) {
-    if (!replay) {
-      try {
-        asset_makers::PrepareGameFolder(dir, true);
-      } catch (const std::runtime_error& e) {
-        ReportFailure(e.what());
-        return programs::kFailure;
-      }
-    }
+    if (!replay && !PrepareFolder(dir, true)) return programs::kFailure;
     folderForMessages = dir;
     data = asset_makers::GameDataFolder();
     if (!std::filesystem::is_directory(data)) {
@@ -231,15 +236,8 @@ int main(int argc, char** argv) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
       return programs::kFailure;
     }
-    if (playersFolder) {
-      try {
-        // What a first start adds to the player's folder, added to the copy alone.
-        asset_makers::PrepareGameFolder(copy.Path(), false);
-      } catch (const std::runtime_error& e) {
-        ReportFailure(e.what());
-        return programs::kFailure;
-      }
-    }
+    // What a first start adds to the player's folder, added to the copy alone.
+    if (playersFolder && !PrepareFolder(copy.Path(), false)) return programs::kFailure;
     programs::SayReplayFolderDifferences(usage.program, recording, copy.Path(), folderForMessages);
     dir = copy.Path();
   }
