@@ -76,11 +76,11 @@ int main(int argc, char** argv) {
   try {
     if (icons) {
       asset_makers::WriteIcons(dir);
-      return programs::kWayOut;
+      return programs::kEndedWell;
     }
     asset_makers::WritePictures(dir);
     asset_makers::WriteFontLibrary(dir);
-    if (data) return programs::kWayOut;
+    if (data) return programs::kEndedWell;
     if (asset_makers::WriteFirstInstallState(dir)) {
       std::cout << "korvell-assets: wrote a first-install jackpot.odf\n";
     }
@@ -89,5 +89,5 @@ int main(int argc, char** argv) {
     std::cerr << "korvell-assets: " << e.what() << "\n";
     return programs::kFailure;
   }
-  return programs::kWayOut;
+  return programs::kEndedWell;
 }
