@@ -115,6 +115,7 @@ std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) 
   std::string text;
   if (moved) {
     ScriptCommand move = Command(Kind::Move);
+    move.hasPosition = true;
     move.x = after.x;
     move.y = after.y;
     text = Line(move);
