@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -125,9 +124,12 @@ std::string FolderDigestLines(const std::string& folder, const fs::path& except)
     const bool read = DigestOfFile(fd, d);
     ::close(fd);
     if (!read) continue;
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", d.crc);
-    text += "digest " + name + " " + std::to_string(d.size) + " " + crc + "\n";
+    ScriptCommand digest{};
+    digest.kind = ScriptCommand::Kind::Digest;
+    digest.file = name;
+    digest.size = d.size;
+    digest.crc = d.crc;
+    text += FormatScriptLine(digest) + '\n';
   }
   return text;
 }

@@ -3,6 +3,7 @@
 // headless or in the window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,7 +36,7 @@ struct ScriptCommand {
     ClockReads,  // the values the next clock reads give
     Close,       // the window is closed at this poll
     Hide,        // the window is hidden at this poll (and may be dropped without a close)
-    Digest,      // a file the run expects in the game folder at its start
+    Digest,      // a file the run expects in the game folder at its start (the last kind)
   };
   Kind kind;
   int64_t line = 0;          // in the script file, from 1
@@ -49,7 +50,39 @@ struct ScriptCommand {
   std::vector<int32_t> reads;  // clock reads, in hundredths of a second (below a day)
   uint64_t size = 0;           // digest: the file's size in bytes
   uint32_t crc = 0;            // digest: its CRC-32
+
+  bool operator==(const ScriptCommand&) const = default;
 };
+
+// The words of the language, which the reader takes and the writer writes: each command's verb,
+// in the order of the kinds, and the button words.
+struct ScriptVerb {
+  ScriptCommand::Kind kind;
+  std::string_view word;
+};
+inline constexpr std::array<ScriptVerb, 13> kScriptVerbs = {{
+    {ScriptCommand::Kind::SetClock, "clock"},
+    {ScriptCommand::Kind::Wait, "wait"},
+    {ScriptCommand::Kind::Move, "move"},
+    {ScriptCommand::Kind::Click, "click"},
+    {ScriptCommand::Kind::Down, "down"},
+    {ScriptCommand::Kind::Up, "up"},
+    {ScriptCommand::Kind::Key, "key"},
+    {ScriptCommand::Kind::Pass, "pass"},
+    {ScriptCommand::Kind::Screenshot, "screenshot"},
+    {ScriptCommand::Kind::ClockReads, "reads"},
+    {ScriptCommand::Kind::Close, "close"},
+    {ScriptCommand::Kind::Hide, "hide"},
+    {ScriptCommand::Kind::Digest, "digest"},
+}};
+struct ScriptButton {
+  Button button;
+  std::string_view word;
+};
+inline constexpr std::array<ScriptButton, 2> kScriptButtons = {{
+    {Button::Left, "left"},
+    {Button::Right, "right"},
+}};
 
 struct ScriptError {
   int64_t line;
@@ -61,6 +94,13 @@ struct ScriptError {
 // started in (no "..", no empty part); a digest's is a bare name of the game folder.
 bool ParseScriptLine(std::string_view line, int64_t lineNumber,
                      std::optional<ScriptCommand>& command, ScriptError& error);
+
+// The line (without its line end) that ParseScriptLine reads back as the same command, its line
+// number aside: "pass" for one pass, "click left 20 8", "digest jackpot.odf 25984 0a1b2c3d"; a
+// recording writes every line through it. Empty for a key whose bytes no key command gives. The
+// command is one the reader could have given: names it takes (one word, no "#"), seconds up to
+// its limits, 1 to kMostPasses passes; a position only on a move, click or down.
+std::string FormatScriptLine(const ScriptCommand& command);
 
 // Where a script is read from next: a long script is kept as its text and its commands are read
 // one at a time as the run reaches them.

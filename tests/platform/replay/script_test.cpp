@@ -1,8 +1,11 @@
-// The input script: its commands, the lines it refuses and why, and the words of every key.
+// The input script: its commands, the lines it refuses and why, the words of every key, and the
+// lines the writer gives, which read back as the commands they were written from.
 #include "platform/replay/script.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -210,6 +213,116 @@ TEST(Script, CommandsAndKeys) {
   EXPECT_EQ(commands[8].file, "out.png");
   EXPECT_EQ(commands[9].file, "./shots/OUT.PNG");
   EXPECT_EQ(commands[10].passes, platform::replay::kMostPasses);
+}
+
+// The command of one line, which must be good.
+platform::replay::ScriptCommand ReadLine(std::string_view line) {
+  std::optional<platform::replay::ScriptCommand> command;
+  platform::replay::ScriptError error{};
+  EXPECT_TRUE(platform::replay::ParseScriptLine(line, 7, command, error))
+      << line << ": " << error.message;
+  EXPECT_TRUE(command.has_value()) << line;
+  return command.value_or(platform::replay::ScriptCommand{});
+}
+
+// Every command written as the recording writes it: the line it is written as is the line it was
+// read from, and reads back as the very same command. The edge values of each field, every verb
+// and every key word; a verb added without a case here fails.
+TEST(Script, EveryCommandReadsBackFromItsWrittenLine) {
+  std::vector<std::string> lines = {
+      "clock 0",
+      "clock 0.01",
+      "clock 43200.05",
+      "clock 86399.99",
+      "clock 12.3",
+      "clock 1000000000",  // the most seconds a line takes
+      "wait 0",
+      "wait 2",
+      "wait 999999999.99",
+      "move 0 0",
+      "move 639 199",
+      "move -2147483648 2147483647",
+      "click left",
+      "click right",
+      "click left 20 8",
+      "click right -1 2147483647",
+      "down left",
+      "down right 200 110",
+      "up left",
+      "up right",
+      "pass",
+      "pass 2",
+      "pass 10000",
+      "screenshot out.png",
+      "screenshot ./shots/Day.1/OUT.PNG",
+      "reads 0",
+      "reads 86399.99 0.01 43200.5 7",
+      "close",
+      "hide",
+      "digest jackpot.odf 25984 0a1b2c3d",
+      "digest a 0 00000000",
+      "digest KORVELL.FON 18446744073709551615 ffffffff",
+  };
+  for (const char* key : {"space", "hash", "esc", "enter", "tab", "backspace", "up", "down", "left",
+                          "right", "home", "end", "pgup", "pgdn", "ins", "del"}) {
+    lines.push_back(std::string("key ") + key);
+  }
+  for (int f = 1; f <= 10; ++f) lines.push_back("key f" + std::to_string(f));
+  for (char c = '!'; c < 0x7F; ++c) {
+    if (c != '#') lines.push_back(std::string("key ") + c);
+  }
+  std::string everyRead = "reads";
+  for (int r = 0; r < 8640000; r += 8639) everyRead += ' ' + platform::replay::SecondsText(r);
+  lines.push_back(everyRead);
+
+  std::set<platform::replay::ScriptCommand::Kind> kinds;
+  for (const std::string& line : lines) {
+    const platform::replay::ScriptCommand command = ReadLine(line);
+    const std::string written = platform::replay::FormatScriptLine(command);
+    EXPECT_EQ(written, line);
+    EXPECT_EQ(ReadLine(written), command) << line;
+    kinds.insert(command.kind);
+  }
+  for (const auto& verb : platform::replay::kScriptVerbs) {
+    EXPECT_TRUE(kinds.contains(verb.kind)) << verb.word << " has no case";
+  }
+}
+
+// A line written otherwise than the writer would reads as a command that the writer writes in its
+// own form, which reads back the same.
+TEST(Script, ALineWrittenOtherwiseIsWrittenInTheWritersForm) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"pass 1", "pass"},
+      {"pass 0010000", "pass 10000"},
+      {"clock 12.50", "clock 12.5"},
+      {"wait 007.10", "wait 7.1"},
+      {"reads .5 1. 0.00", "reads 0.5 1 0"},
+      {"  move\t3   -0  # a comment", "move 3 0"},
+      {"click left 020 08", "click left 20 8"},
+      {"digest A 01 0A1B2C3D", "digest A 1 0a1b2c3d"},
+      {"digest b 5 1f", "digest b 5 0000001f"},
+  };
+  for (const auto& [line, written] : cases) {
+    const platform::replay::ScriptCommand command = ReadLine(line);
+    EXPECT_EQ(platform::replay::FormatScriptLine(command), written) << line;
+    EXPECT_EQ(ReadLine(written), command) << line;
+  }
+}
+
+// The bytes of a key no key command gives have no line, so a recording leaves them out; the bytes
+// of "#", which starts a comment, are written by the key's name.
+TEST(Script, AKeyIsWrittenByTheWordThatGivesIt) {
+  platform::replay::ScriptCommand key{};
+  key.kind = platform::replay::ScriptCommand::Kind::Key;
+  for (const std::string& bytes : {std::string("\x01"), std::string("ab"), std::string(),
+                                   std::string("\0\x3a", 2), std::string("\0\x45", 2)}) {
+    key.key = bytes;
+    EXPECT_EQ(platform::replay::FormatScriptLine(key), "") << bytes;
+  }
+  key.key = "#";
+  EXPECT_EQ(platform::replay::FormatScriptLine(key), "key hash");
+  key.key = platform::ExtendedKey(static_cast<char>(platform::scan::kF1 + 9));
+  EXPECT_EQ(platform::replay::FormatScriptLine(key), "key f10");
 }
 
 }  // namespace
