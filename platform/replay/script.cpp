@@ -242,7 +242,7 @@ bool ParseScriptLine(std::string_view line, int64_t lineNumber,
   const auto& w = words.first;
   ScriptCommand c{};
   c.line = lineNumber;
-  const std::string verb(w[0]);
+  const std::string_view verb = w[0];  // not copied: a stranger's word may be megabytes
   const std::size_t args = words.count - 1;
   // X Y into the command; false, with the error said, when they are not whole numbers.
   auto position = [&](std::string_view x, std::string_view y, const std::string& bad) {
@@ -263,7 +263,7 @@ bool ParseScriptLine(std::string_view line, int64_t lineNumber,
       if (fit == Fit::TooLarge) {
         return fail(NotFitting(verb, w[1], fit, kMostSecondsText));
       }
-      if (fit != Fit::Fits) return fail(verb + " takes seconds, such as 12.5");
+      if (fit != Fit::Fits) return fail(std::string(verb) + " takes seconds, such as 12.5");
       break;
     }
     case Kind::Move:
@@ -273,9 +273,9 @@ bool ParseScriptLine(std::string_view line, int64_t lineNumber,
     case Kind::Click:
     case Kind::Down:
       if ((args != 1 && args != 3) || !ParseButton(w[1], c.button)) {
-        return fail(verb + " takes left or right, then X Y if wanted");
+        return fail(std::string(verb) + " takes left or right, then X Y if wanted");
       }
-      if (args == 3 && !position(w[2], w[3], verb + ": bad X Y")) return false;
+      if (args == 3 && !position(w[2], w[3], std::string(verb) + ": bad X Y")) return false;
       break;
     case Kind::Up:
       if (args != 1 || !ParseButton(w[1], c.button)) return fail("up takes left or right");
