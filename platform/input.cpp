@@ -22,15 +22,16 @@ namespace {
 bool closeRequested = false;
 bool hideRequested = false;
 
-// The backend takes in what has arrived and the input events reach the program; the observer (a
-// recording) sees the poll; a close asked for then runs, or else the save of a hide.
+// The backend takes in what has arrived and the input events reach the program; the observers (a
+// recording, the screen digests) see the poll; a close asked for then runs, or else the save of a
+// hide.
 void PollBackend() {
   PollStartingSeen();
   CurrentBackend().Poll();
   DeliverInputEvents();
   const bool close = std::exchange(closeRequested, false);
   const bool hide = std::exchange(hideRequested, false);
-  PollDoneSeen(close);
+  PollDoneSeen(close ? AfterPoll::Close : hide ? AfterPoll::Hide : AfterPoll::GoOn);
   if (close) RunCloseAction();
   if (hide) RunHideAction();
 }

@@ -1,25 +1,32 @@
 #include "platform/poll_observer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 
 namespace {
-PollObserver* observer = nullptr;
+std::vector<PollObserver*> observers;
 }  // namespace
 
 void WatchPolls(PollObserver* o) {
-  observer = o;
+  if (std::find(observers.begin(), observers.end(), o) == observers.end()) observers.push_back(o);
+}
+
+void StopWatchingPolls(PollObserver* o) {
+  observers.erase(std::remove(observers.begin(), observers.end(), o), observers.end());
 }
 
 void PollStartingSeen() {
-  if (observer != nullptr) observer->PollStarting();
+  for (PollObserver* o : observers) o->PollStarting();
 }
 
-void PollDoneSeen(bool closeRequested) {
-  if (observer != nullptr) observer->PollDone(closeRequested);
+void PollDoneSeen(AfterPoll after) {
+  for (PollObserver* o : observers) o->PollDone(after);
 }
 
 void ClockReadSeen(int64_t centiseconds) {
-  if (observer != nullptr) observer->ClockRead(centiseconds);
+  for (PollObserver* o : observers) o->ClockRead(centiseconds);
 }
 
 }  // namespace platform

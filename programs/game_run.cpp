@@ -53,20 +53,21 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
 }
 
 bool StartRunRecording(std::string_view program, const RunOptions& run) {
+  if (run.screens.file != nullptr) platform::replay::StartScreenDigests();
   std::string why;
   if (run.record.empty() || platform::replay::StartRecording(run.record, why)) return true;
   CannotWrite(program, run.record + ": " + why);
   return false;
 }
 
-int EndRun(std::string_view program, RunOptions& run, const std::vector<uint32_t>& screenDigests,
-           int status) {
+int EndRun(std::string_view program, RunOptions& run, int status) {
   platform::replay::StopRecording();
+  platform::replay::StopScreenDigests();
   if (!platform::replay::RecordingFailure().empty()) {
     status = CannotWrite(program, run.record + ": " + platform::replay::RecordingFailure());
   }
   if (run.screens.file != nullptr)
-    platform::replay::WriteScreenDigests(run.screens.file, screenDigests);
+    platform::replay::WriteScreenDigests(run.screens.file, platform::replay::ScreenDigests());
   errno = 0;
   if (!run.screens.Close()) status = CannotWrite(program, run.screens.name, errno);
   return status;

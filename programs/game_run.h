@@ -42,14 +42,14 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
                                 const std::string& folder, const std::string& name);
 
 // Starts the recording that run asks for (none without --record), once the backend and the game
-// folder are set: its first lines name the folder's files. False, with "PROGRAM: cannot write
-// FILE: why" said, when it cannot: the program then ends with kFailure.
+// folder are set: its first lines name the folder's files; and the screen digests, when --screens
+// is open. False, with "PROGRAM: cannot write FILE: why" said, when the recording cannot start:
+// the program then ends with kFailure.
 bool StartRunRecording(std::string_view program, const RunOptions& run);
 
 // The end of a run that ended with status: the recording stopped and the screen digests written.
 // A recording that stopped early (a full disk) or screens that are not written whole are said
 // ("PROGRAM: cannot write FILE: why") and make the status kFailure. Returns the status.
-int EndRun(std::string_view program, RunOptions& run, const std::vector<uint32_t>& screenDigests,
-           int status);
+int EndRun(std::string_view program, RunOptions& run, int status);
 
 }  // namespace programs

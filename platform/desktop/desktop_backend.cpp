@@ -21,7 +21,6 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/input_event.h"
-#include "platform/replay/screen_digests.h"
 
 namespace platform::desktop {
 
@@ -288,7 +287,6 @@ bool DesktopBackend::DrawnSincePoll() const {
 
 void DesktopBackend::ShownAtPoll() {
   polledChanges_ = display::state.changes;
-  if (keepScreenDigests_) screenDigests_.push_back(replay::ScreenDigest(display::state));
 }
 
 bool DesktopBackend::CloseAsked() const {

@@ -41,11 +41,6 @@ class DesktopBackend : public Backend {
  public:
   DesktopBackend() = default;
 
-  // Keeps the digest of the screen the window shows at every poll (ScreenDigest), to compare a
-  // run in the window with a headless one.
-  void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
-  const std::vector<uint32_t>& ScreenDigests() const { return screenDigests_; }
-
   void Poll() override;
   void Frame(AnimationStep step) override;
   void MusicStarted(std::string_view) override {}
@@ -89,8 +84,6 @@ class DesktopBackend : public Backend {
   Pacing pacing_;
   Clock::time_point lastPresent_{};
   bool closeRequested_ = false;  // the window was closed
-  bool keepScreenDigests_ = false;
-  std::vector<uint32_t> screenDigests_;  // of the screen shown at each poll
 };
 
 }  // namespace platform::desktop

@@ -11,7 +11,6 @@
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/headless/screenshot_place.h"
-#include "platform/replay/screen_digests.h"
 #include "platform/screen_rgb.h"
 #include "platform/screenshot.h"
 #include "platform/sound.h"
@@ -38,7 +37,6 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::Poll() {
   ++polls_;
-  if (keepScreenDigests_) screenDigests_.push_back(replay::ScreenDigest(display::state));
   switch (script_.AtPoll(turn_)) {
     case replay::ScriptRunner::Turn::UsedUp:
       throw ProgramEnded{};  // switched off: nothing is saved

@@ -51,10 +51,6 @@ class HeadlessBackend final : public Backend {
   // notes): a long run makes many, and a replayed recording may be hours long.
   void KeepSamples(bool keep) { keepSamples_ = keep; }
   void KeepMusic(bool keep) { keepMusic_ = keep; }
-  // The CRC-32 of the screen and its palette as the program left them at each poll, when asked
-  // for: two runs that part show it at the first poll where they differ.
-  void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
-  const std::vector<uint32_t>& ScreenDigests() const { return screenDigests_; }
   // A screenshot that could not be written, if any: its file and why ("FILE: REASON"); the run
   // ends there.
   const std::string& ScreenshotFailure() const { return screenshotFailure_; }
@@ -72,8 +68,6 @@ class HeadlessBackend final : public Backend {
   std::vector<int16_t> samples_;
   bool keepSamples_ = false;
   bool keepMusic_ = false;
-  bool keepScreenDigests_ = false;
-  std::vector<uint32_t> screenDigests_;
   std::string screenshotFailure_;
 };
 

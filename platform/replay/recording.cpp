@@ -42,13 +42,15 @@ struct RecordingState {
   int fd = -1;        // the recording's file, while one is running
   off_t written = 0;  // bytes of whole polls in the file
   InputSnapshot before;
-  bool pollOpen = false;       // a poll has been seen and its lines are not written yet
-  std::string lines;           // the input lines of that poll
-  std::vector<int32_t> reads;  // the clock reads since it (each below a day in hundredths)
-  bool close = false;          // the window was closed at it
-  int passes = 0;              // the passes not yet written
-  int64_t lastClock = -1;      // of the last clock line
-  int64_t lastWrite = 0;       // the clock when the file was last written
+  bool pollOpen = false;          // a poll has been seen and its lines are not written yet
+  std::string lines;              // the input lines of that poll
+  std::vector<int32_t> reads;     // the clock reads since it (each below a day in hundredths)
+  bool close = false;             // the window was closed at it
+  bool hide = false;              // or hidden
+  PollObserver* watch = nullptr;  // the recording's watch on the polls, while it records
+  int passes = 0;                 // the passes not yet written
+  int64_t lastClock = -1;         // of the last clock line
+  int64_t lastWrite = 0;          // the clock when the file was last written
   std::string failure;
 };
 RecordingState state;
@@ -134,7 +136,8 @@ std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) 
 void Stop() {
   if (state.fd >= 0) ::close(state.fd);
   state.fd = -1;
-  WatchPolls(nullptr);
+  if (state.watch != nullptr) StopWatchingPolls(state.watch);
+  state.watch = nullptr;
 }
 
 // Writes the text whole, or cuts the file back to its last whole poll and stops recording.
@@ -161,7 +164,7 @@ void Write(const std::string& text) {
 void FinishPoll() {
   if (!state.pollOpen) return;
   state.pollOpen = false;
-  if (!state.lines.empty() || !state.reads.empty() || state.close) {
+  if (!state.lines.empty() || !state.reads.empty() || state.close || state.hide) {
     std::string text;
     if (state.passes > 0) text = PassLine(state.passes);
     text += state.lines;
@@ -171,6 +174,7 @@ void FinishPoll() {
       text += Line(reads);
     }
     if (state.close) text += Line(Command(ScriptCommand::Kind::Close));
+    if (state.hide) text += Line(Command(ScriptCommand::Kind::Hide));
     state.passes = 0;
     Write(text);
   }
@@ -178,6 +182,7 @@ void FinishPoll() {
   state.lines.clear();
   state.reads.clear();
   state.close = false;
+  state.hide = false;
   // A line holds at most kMostPasses: headless, still polls take no time on the clock.
   if (Active() &&
       (state.passes == kMostPasses ||
@@ -211,11 +216,12 @@ class PollNotes final : public PollObserver {
     state.before = TakeSnapshot();
   }
 
-  void PollDone(bool closeRequested) override {
+  void PollDone(AfterPoll after) override {
     if (!Active()) return;
     state.lines = InputLines(state.before, TakeSnapshot());
-    state.close = closeRequested;
-    if (!state.lines.empty() || closeRequested) {
+    state.close = after == AfterPoll::Close;
+    state.hide = after == AfterPoll::Hide;
+    if (!state.lines.empty() || after != AfterPoll::GoOn) {
       const int64_t now = ClockNow();
       if (now != state.lastClock) state.lines = ClockLine(now) + state.lines;
       state.lastClock = now;
@@ -246,6 +252,7 @@ bool StartRecording(const std::string& path, std::string& why) {
     return false;
   }
   WatchPolls(&notes);
+  state.watch = &notes;
   return true;
 }
 

@@ -2,7 +2,22 @@
 
 #include <zlib.h>
 
+#include "platform/poll_observer.h"
+
 namespace platform::replay {
+
+namespace {
+
+class DigestsAtPolls final : public PollObserver {
+ public:
+  void PollStarting() override { digests.push_back(ScreenDigest(display::state)); }
+  void PollDone(AfterPoll) override {}
+  void ClockRead(int64_t) override {}
+  std::vector<uint32_t> digests;
+};
+DigestsAtPolls watch;
+
+}  // namespace
 
 uint32_t ScreenDigest(const DisplayState& display) {
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -17,6 +32,19 @@ uint32_t ScreenDigest(const DisplayState& display) {
 void WriteScreenDigests(std::FILE* out, const std::vector<uint32_t>& digests) {
   int poll = 0;
   for (const uint32_t crc : digests) std::fprintf(out, "%d %08x\n", ++poll, crc);
+}
+
+void StartScreenDigests() {
+  watch.digests.clear();
+  WatchPolls(&watch);
+}
+
+void StopScreenDigests() {
+  StopWatchingPolls(&watch);
+}
+
+const std::vector<uint32_t>& ScreenDigests() {
+  return watch.digests;
 }
 
 }  // namespace platform::replay

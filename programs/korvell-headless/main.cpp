@@ -97,12 +97,11 @@ int main(int argc, char** argv) {
   backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
   backend.KeepMusic(notes.file != nullptr);
-  backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(run.dir);
   if (!programs::StartRunRecording(program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
-  status = programs::EndRun(program, run, backend.ScreenDigests(), status);
+  status = programs::EndRun(program, run, status);
 
   if (!backend.ScreenshotFailure().empty()) {
     status = programs::CannotWrite(program, backend.ScreenshotFailure());

@@ -244,12 +244,11 @@ int main(int argc, char** argv) {
   const auto backend =
       run.replay.empty() ? std::make_unique<platform::desktop::DesktopBackend>()
                          : std::make_unique<platform::desktop::DesktopReplay>(std::move(recording));
-  backend->KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
   platform::SetDataFolder(data);
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
-  status = programs::EndRun(usage.program, run, backend->ScreenDigests(), status);
+  status = programs::EndRun(usage.program, run, status);
   return status;
 }

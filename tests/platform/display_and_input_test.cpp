@@ -236,35 +236,51 @@ TEST_F(Input, ACloseRunsAfterTheInputBeforeIt) {
   EXPECT_EQ(pointerXWhenClosed, 100);
 }
 
-// The observer sees each poll before the backend takes in its input and after the input has
-// reached the program, and every clock read with the value it gave.
-TEST_F(Input, AnObserverSeesEachPollAroundItsInputAndEveryClockRead) {
+// Each observer sees each poll before the backend takes in its input and after the input has
+// reached the program, with what follows it (a close, a hide), and every clock read with the value
+// it gave, in the order the observers came.
+TEST_F(Input, ObserversSeeEachPollAroundItsInputAndEveryClockRead) {
+  std::string seen;
   struct Notes final : platform::PollObserver {
-    void PollStarting() override { seen += "start " + Place() + "; "; }
-    void PollDone(bool close) override { seen += (close ? "close " : "done ") + Place() + "; "; }
+    Notes(std::string who, std::string& into) : name(std::move(who)), seen(into) {}
+    void PollStarting() override { seen += name + " start " + Place() + "; "; }
+    void PollDone(platform::AfterPoll after) override {
+      const char* words[] = {"done ", "close ", "hide "};
+      seen += name + " " + words[static_cast<int>(after)] + Place() + "; ";
+    }
     void ClockRead(int64_t centiseconds) override {
-      seen += "clock " + std::to_string(centiseconds) + "; ";
+      seen += name + " clock " + std::to_string(centiseconds) + "; ";
     }
     static std::string Place() {
       return std::to_string(platform::input::pointer.x) + "," +
              std::to_string(platform::input::pointer.y);
     }
-    std::string seen;
-  } notes;
+    std::string name;
+    std::string& seen;
+  } first("a", seen), second("b", seen);
   platform::PointerRange(0, 0, 639, 199);
-  platform::WatchPolls(&notes);
+  platform::WatchPolls(&first);
+  platform::WatchPolls(&second);
   platform::PostInputEvent(platform::MoveEvent(10, 20));
   platform::PointerPosition();
   const int32_t reads[] = {4321};
   platform::GiveClockReads(reads);
   platform::Clock();
-  platform::SetCloseAction([] {});
+  int saves = 0;
+  platform::SetCloseAction([&] { ++saves; });
+  platform::PostInputEvent(platform::HideEvent());
+  platform::PointerPosition();
+  platform::StopWatchingPolls(&first);
   platform::PostInputEvent(platform::CloseEvent());
   EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
   platform::SetCloseAction(nullptr);
-  platform::WatchPolls(nullptr);
+  platform::StopWatchingPolls(&second);
   platform::PointerPosition();  // no longer watched
-  EXPECT_EQ(notes.seen, "start 320,100; done 10,20; clock 4321; start 10,20; close 10,20; ");
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(seen,
+            "a start 320,100; b start 320,100; a done 10,20; b done 10,20; a clock 4321; "
+            "b clock 4321; a start 10,20; b start 10,20; a hide 10,20; b hide 10,20; "
+            "b start 10,20; b close 10,20; ");
 }
 
 }  // namespace

@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                                "click left 583 8\npass 3\nclose\n"},
                     SessionCase{"ClosedInTheColourChanger",
                                 std::string(kRecordedSession) +
-                                    "click right 548 10\npass\nclick left 560 50\npass\nclose\n"}),
+                                    "click right 548 10\npass\nclick left 560 50\npass\nclose\n"},
+                    // A hide saves what closing saves and the game goes on; switched off after,
+                    // the hide's save is all that stays.
+                    SessionCase{"HiddenThenSwitchedOff",
+                                std::string(kRecordedSession) +
+                                    "click left 20 8\npass\nhide\npass\nclick left 20 8\npass\n"}),
     [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Recording, WritesOnlyWhatChangedAndNamesTheFilesItBeganWith) {
