@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <map>
 
 #include "platform/backend.h"
@@ -341,9 +343,29 @@ bool SyncFolder(const std::string& folder) {
   return synced;
 }
 
+// A write, once begun, is finished before an interrupt, hang-up or terminate signal acts on the
+// thread: a program that such a signal ends at once (the window's, at a second Ctrl+C) never
+// leaves a save half done.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 }  // namespace
 
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+  const SignalsHeldBack held;
   const std::size_t slash = path.rfind('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
   std::string temporary = UnfinishedFileTemplate(path);

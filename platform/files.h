@@ -84,6 +84,7 @@ void FinishSave();
 // into a fresh ".NAME.XXXXXX" beside it, synced, renamed over NAME (a symlink there is replaced,
 // not followed), then the folder synced. False, with errno, when it fails; the old file is then
 // whole and nothing is left beside it (only a failing sync of the folder comes after the rename).
+// Interrupt, hang-up and terminate signals to the calling thread wait until it returns.
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode);
 
 // A file written whole goes first to a fresh ".NAME.XXXXXX" beside NAME (mkstemp fills in the

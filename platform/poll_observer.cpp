@@ -10,6 +10,10 @@ void WatchPolls(PollObserver* o) {
   observer = o;
 }
 
+bool PollsWatched() {
+  return observer != nullptr;
+}
+
 void PollStartingSeen() {
   if (observer != nullptr) observer->PollStarting();
 }

@@ -19,6 +19,8 @@ class PollObserver {
 
 // The observer the core tells from now on, or none (nullptr). It must outlive its watch.
 void WatchPolls(PollObserver* observer);
+// An observer watches the polls.
+bool PollsWatched();
 
 // The core's side: each tells the observer, if there is one.
 void PollStartingSeen();

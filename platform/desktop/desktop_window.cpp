@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/desktop_signals.h"
 #include "platform/desktop/dialog_text.h"
 #include "platform/desktop/pointer_arrow.h"
 #include "platform/desktop/x11_window.h"
@@ -204,13 +205,18 @@ bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
   return true;
 }
 
-void CloseWindow() {
+bool CloseWindow() {
   if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
-  if (state.window != nullptr) {
+  state.canvas = nullptr;
+  if (state.window != nullptr && !state.gone && !X11WindowStillThere()) state.gone = true;
+  const bool destroyed = state.window != nullptr && !state.gone;
+  if (destroyed) {
     X11WindowGoing();
     SDL_DestroyWindow(state.window);
   }
+  const bool left = state.window != nullptr && !destroyed;
   state = WindowState{};
+  return !left;
 }
 
 void WindowGone() {
@@ -311,8 +317,10 @@ double RefreshSeconds() {
 
 void ShowFailureDialog(const char* message) {
   const std::string text = WrappedForDialog(message);
+  FailureDialogShowing();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
                            text.c_str(), state.gone ? nullptr : state.window);
+  FailureDialogGone();
 }
 
 void ReportFirstFrame() {

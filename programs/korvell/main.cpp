@@ -232,5 +232,10 @@ int main(int argc, char** argv) {
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(usage.program, run, backend->ScreenDigests(), status);
+  if (platform::desktop::DesktopSession::DisplayLost()) {
+    std::cerr << "korvell: the connection to the display was lost; the game saved what closing "
+                 "its window saves\n";
+    status = programs::kFailure;
+  }
   return status;
 }
