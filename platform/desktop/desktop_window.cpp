@@ -50,8 +50,8 @@ WindowState state;
 bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
 int iconSize = 0;
 std::vector<uint8_t> iconPixels;  // RGBA
-// Room left on the desktop for the window manager's frame: its borders, and the title bar above.
-// The frame's size is known only once the window is shown, after its size has been chosen.
+// Room left on the desktop for the window manager's frame (its borders, and the title bar above)
+// until the window is shown, when the window manager tells the frame's own size.
 constexpr Size kFrameAllowance{16, 48};
 
 ArrowPlacement CurrentArrow() {
@@ -162,6 +162,24 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
   return state.canvas;
 }
 
+// The window manager's frame, now that the window is shown, and the largest whole multiple of the
+// picture that fits the usable area with it: the window takes that size, its frame in the middle
+// of the area. Without a window manager, or one that tells no frame, the first size stays.
+void FitTheFrame(const SDL_Rect& usable) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) != 0) return;
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  const Size room{usable.w - left - right, usable.h - top - bottom};
+  const Size size = StartingWindowSize(room, state.shape);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state.window, &w, &h);
+  if (Size{w, h} == size) return;
+  SDL_SetWindowSize(state.window, size.width, size.height);
+  // SDL places the window's own corner, inside its frame.
+  SDL_SetWindowPosition(state.window, usable.x + left + std::max(0, room.width - size.width) / 2,
+                        usable.y + top + std::max(0, room.height - size.height) / 2);
+}
+
 }  // namespace
 
 bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
@@ -201,6 +219,7 @@ bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
   }
   // Shown only now, so that the window manager maps it with its least size and its icon.
   SDL_ShowWindow(state.window);
+  FitTheFrame(usable);
   UpdateRefreshRate();
   return true;
 }
