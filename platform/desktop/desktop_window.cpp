@@ -167,17 +167,27 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
 // of the area. Without a window manager, or one that tells no frame, the first size stays.
 void FitTheFrame(const SDL_Rect& usable) {
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) != 0) return;
-  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+  // SDL learns the frame only from an event that comes later.
+  if (!X11FrameExtents(left, right, top, bottom) &&
+      (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) != 0 ||
+       (top == 0 && left == 0 && bottom == 0 && right == 0))) {
+    return;
+  }
   const Size room{usable.w - left - right, usable.h - top - bottom};
   const Size size = StartingWindowSize(room, state.shape);
   int w = 0, h = 0;
   SDL_GetWindowSize(state.window, &w, &h);
   if (Size{w, h} == size) return;
   SDL_SetWindowSize(state.window, size.width, size.height);
-  // SDL places the window's own corner, inside its frame.
-  SDL_SetWindowPosition(state.window, usable.x + left + std::max(0, room.width - size.width) / 2,
-                        usable.y + top + std::max(0, room.height - size.height) / 2);
+  // The window manager puts the frame's corner where the window asks to be; SDL asks for the place
+  // given less the frame it knows of.
+  int knownTop = 0, knownLeft = 0;
+  if (SDL_GetWindowBordersSize(state.window, &knownTop, &knownLeft, nullptr, nullptr) != 0) {
+    knownTop = knownLeft = 0;
+  }
+  SDL_SetWindowPosition(state.window,
+                        usable.x + knownLeft + std::max(0, room.width - size.width) / 2,
+                        usable.y + knownTop + std::max(0, room.height - size.height) / 2);
 }
 
 }  // namespace

@@ -116,6 +116,28 @@ bool X11WaitForInput(int milliseconds, int alsoReadable) {
   return true;
 }
 
+bool X11FrameExtents(int& left, int& right, int& top, int& bottom) {
+  if (ownDisplay == nullptr || displayLost) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom extents = XInternAtom(ownDisplay, "_NET_FRAME_EXTENTS", False);
+  const bool told = XGetWindowProperty(ownDisplay, watched, extents, 0, 4, False, AnyPropertyType,
+                                       &type, &format, &count, &after, &data) == Success &&
+                    data != nullptr && format == 32 && count == 4;
+  if (told) {
+    // Format 32 comes as longs.
+    const auto* values = reinterpret_cast<const long*>(data);
+    left = static_cast<int>(values[0]);
+    right = static_cast<int>(values[1]);
+    top = static_cast<int>(values[2]);
+    bottom = static_cast<int>(values[3]);
+  }
+  if (data != nullptr) XFree(data);
+  return told;
+}
+
 bool X11MouseInWindowPixels(int& x, int& y) {
   if (ownDisplay == nullptr || displayLost) return false;
   Window root = 0, child = 0;

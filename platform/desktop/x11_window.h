@@ -39,4 +39,8 @@ bool X11WaitForInput(int milliseconds, int alsoReadable);
 // placed by other software, or a window moved under a still mouse, would leave it stale.
 bool X11MouseInWindowPixels(int& x, int& y);
 
+// The window manager's frame around the watched window, as it has told it (_NET_FRAME_EXTENTS,
+// set as it takes the window on, before it maps it); false when it has told none.
+bool X11FrameExtents(int& left, int& right, int& top, int& bottom);
+
 }  // namespace platform::desktop

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_hold.h"
 #include "platform/files.h"
+#include "platform/folder_hold.h"
 #include "state/state_file.h"
 #include "tests/support/state_records.h"
 // Last: it brings Xlib.

@@ -69,12 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first window under a window manager: its frame inside the work area the desktop leaves
 // (a panel on one side of it, or none), the window itself the largest whole multiple of the
-// picture that fits there.
+// picture that fits there with the frame the window manager gives it (openbox's own is 1, 1, 20
+// and 5 pixels; without title bars 1 each side).
+enum class Frame { Titled, Border };
 struct WorkAreaCase {
   const char* name;
   Size screen;
   Rect panel;  // a dock window that reserves its strip of the screen; none when of no size
   Size window;
+  PixelShape shape = PixelShape::Tall;
+  Frame frame = Frame::Titled;
   friend void PrintTo(const WorkAreaCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -133,7 +137,18 @@ class FirstWindow : public DesktopWindow, public testing::WithParamInterface<Wor
 
 TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
   const WorkAreaCase& c = GetParam();
-  StartWindowManager();
+  std::string config;
+  if (c.frame == Frame::Border) {
+    // The system's settings, and every window without its title bar.
+    std::string settings = ReadFileText("/etc/xdg/openbox/rc.xml");
+    const std::size_t at = settings.find("<applications>");
+    if (at == std::string::npos) GTEST_SKIP() << "openbox's rc.xml is needed";
+    settings.insert(at + std::string("<applications>").size(),
+                    "<application class=\"*\"><decor>no</decor></application>");
+    config = scratch_ / "rc.xml";
+    WriteFileBytes(config, std::vector<uint8_t>(settings.begin(), settings.end()));
+  }
+  StartWindowManager(config);
   Rect work{0, 0, c.screen.width, c.screen.height};
   if (c.panel.width > 0) {
     AddPanel(c.panel);
@@ -141,7 +156,8 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
     ASSERT_TRUE(WaitUntil([&] { return !(WorkArea() == full) && WorkArea().width > 0; }, 30s));
     work = WorkArea();
   }
-  StartGame();
+  StartGame(c.shape == PixelShape::Square ? std::vector<std::string>{"--square-pixels"}
+                                          : std::vector<std::string>{});
   std::vector<long> frame;  // left, right, top, bottom
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -149,10 +165,12 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
         return frame.size() == 4;
       },
       30s));
+  // The window takes its size once its frame is known.
+  WaitForWindowSize(c.window);
   const Size size = WindowSize();
   EXPECT_EQ(size, c.window) << size.width << "x" << size.height;
   EXPECT_EQ(size.width % 320, 0);
-  EXPECT_EQ(size.width / 320 * 240, size.height);
+  EXPECT_EQ(size.width / 320 * (c.shape == PixelShape::Square ? 200 : 240), size.height);
   const Point origin = WindowOrigin();
   const Rect framed{origin.x - static_cast<int>(frame[0]), origin.y - static_cast<int>(frame[2]),
                     size.width + static_cast<int>(frame[0] + frame[1]),
@@ -169,13 +187,24 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FirstWindow,
-    testing::Values(WorkAreaCase{"Screen1280x1024", {1280, 1024}, {}, {960, 720}},
-                    WorkAreaCase{"Screen1024x768", {1024, 768}, {}, {960, 720}},
-                    WorkAreaCase{"Screen1920x1080", {1920, 1080}, {}, {1280, 960}},
-                    WorkAreaCase{"Screen800x600", {800, 600}, {}, {640, 480}},
-                    WorkAreaCase{"PanelBelow", {1280, 1024}, {0, 904, 1280, 120}, {960, 720}},
-                    WorkAreaCase{"PanelBeside", {1280, 1024}, {0, 0, 400, 1024}, {640, 480}},
-                    WorkAreaCase{"TallPanelBelow", {1920, 1080}, {0, 900, 1920, 180}, {960, 720}}),
+    testing::Values(
+        WorkAreaCase{"Screen1280x1024", {1280, 1024}, {}, {960, 720}},
+        WorkAreaCase{"Screen1024x768", {1024, 768}, {}, {960, 720}},
+        WorkAreaCase{"Screen1920x1080", {1920, 1080}, {}, {1280, 960}},
+        WorkAreaCase{"Screen800x600", {800, 600}, {}, {640, 480}},
+        WorkAreaCase{"PanelBelow", {1280, 1024}, {0, 904, 1280, 120}, {960, 720}},
+        WorkAreaCase{"PanelBeside", {1280, 1024}, {0, 0, 400, 1024}, {640, 480}},
+        WorkAreaCase{"TallPanelBelow", {1920, 1080}, {0, 900, 1920, 180}, {960, 720}},
+        WorkAreaCase{"SquarePixels2560x1440", {2560, 1440}, {}, {2240, 1400}, PixelShape::Square},
+        WorkAreaCase{"SquarePixelsDockBelow",
+                     {1920, 1080},
+                     {0, 1040, 1920, 40},
+                     {1600, 1000},
+                     PixelShape::Square},
+        // 1280 × 960 fits 1290 × 970 with a border, but not with a title bar too.
+        WorkAreaCase{"TitleBar1290x970", {1290, 970}, {}, {960, 720}},
+        WorkAreaCase{
+            "BorderOnly1290x970", {1290, 970}, {}, {1280, 960}, PixelShape::Tall, Frame::Border}),
     [](const testing::TestParamInfo<WorkAreaCase>& p) { return std::string(p.param.name); });
 
 // The window's pixels by sharp scaling, worked out here from the window's size alone: the picture
