@@ -162,13 +162,16 @@ int main(int argc, char** argv) {
                      }});
   if (const auto status = programs::ReadCommandLine(argc, argv, usage, options)) return *status;
 
-  std::string recording;
-  if (!run.replay.empty() &&
-      !programs::ReadScriptFile(usage.program, programs::ScriptFile::Recording, run.replay,
-                                recording)) {
-    return programs::kBadCommandLine;
-  }
   korvell::HandIdentityToPlatform();
+  std::string recording;
+  if (!run.replay.empty()) {
+    const std::string problem =
+        programs::ScriptFileProblem(programs::ScriptFile::Recording, run.replay, recording);
+    if (!problem.empty()) {
+      ReportFailure(problem.c_str());
+      return programs::kBadCommandLine;
+    }
+  }
   // Before the window opens, which a recording that cannot be made would only close again.
   if (!RecordingCanBeMade(run.record)) return programs::kFailure;
   std::string& dir = run.dir;
@@ -178,7 +181,10 @@ int main(int argc, char** argv) {
   // over the first.
   bool folderMade = false;
   if (run.replay.empty() && !HoldFolder(dir, playersFolder, folderMade)) return programs::kFailure;
-  if (!run.screens.Open()) return programs::CannotWrite(usage.program, run.screens.name, errno);
+  if (!run.screens.Open()) {
+    ReportFailure(("cannot write " + run.screens.name + ": " + std::strerror(errno)).c_str());
+    return programs::kFailure;
+  }
 
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));

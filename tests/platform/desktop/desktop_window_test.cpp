@@ -719,22 +719,42 @@ TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandar
       << GameErrors();
 }
 
-// A recording that cannot be made is found before the window opens, and said as every failure is:
-// in a dialog and on standard error. The game ends with status 1 before it plays, as
-// korvell-headless does.
-TEST_F(DesktopWindow, ARecordingThatCannotBeMadeIsAFailureInADialogBeforeTheWindowOpens) {
+// A recording or a screens file that cannot be made, and a recording to replay that cannot be read,
+// are found before the window opens, and said as every failure is: in a dialog and on standard
+// error, with the reason. The game ends before it plays, as korvell-headless does.
+struct UnusableFileCase {
+  const char* name;
+  const char* option;
+  const char* said;  // before the file's name
+  int status;
+  friend void PrintTo(const UnusableFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class AnUnusableFile : public DesktopWindow,
+                       public testing::WithParamInterface<UnusableFileCase> {};
+
+TEST_P(AnUnusableFile, IsAFailureInADialogWithItsReasonBeforeTheWindowOpens) {
+  const UnusableFileCase& c = GetParam();
   TempFolder before;
   fs::copy(game_.Path(), before.Path());
-  const std::string file = (scratch_.Path() / "none" / "recording.txt").string();
-  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), "--record", file}, {});
+  const std::string file = (scratch_.Path() / "none" / "file.txt").string();
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), c.option, file}, {});
   const Window dialog = FindWindow(std::string(kTitle) + " - error");
   ASSERT_NE(dialog, 0u) << GameErrors() << WindowTree();
   EXPECT_EQ(WindowTitled(DefaultRootWindow(x_), kTitle, 3), 0u) << "the game's window opened";
   CloseWindow(dialog);
-  EXPECT_EQ(WaitForGameToEnd(), 1);
-  EXPECT_EQ(GameErrors(), "korvell: cannot write " + file + ": No such file or directory\n");
+  EXPECT_EQ(WaitForGameToEnd(), c.status);
+  EXPECT_EQ(GameErrors(),
+            "korvell: " + std::string(c.said) + file + ": No such file or directory\n");
   EXPECT_EQ(FolderDifferences(before.Path(), game_.Path()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnUnusableFile,
+    testing::Values(UnusableFileCase{"Record", "--record", "cannot write ", 1},
+                    UnusableFileCase{"Screens", "--screens", "cannot write ", 1},
+                    UnusableFileCase{"Replay", "--replay", "cannot read the recording ", 2}),
+    [](const testing::TestParamInfo<UnusableFileCase>& p) { return std::string(p.param.name); });
 
 // A long failure reads as one line on the terminal, and in a dialog that a small screen holds.
 TEST_F(DesktopWindow, ALongFailureIsOneLineOnTheTerminalAndWrappedInTheDialog) {
