@@ -234,11 +234,23 @@ std::optional<std::string> FindRecordFile(std::string_view name) {
 
 }  // namespace
 
+namespace {
+FileLookup lastLookup;
+}  // namespace
+
 // The one place where the player's folder comes before the game's own files.
 std::optional<std::string> FindFile(std::string_view name) {
   CheckName(name);
+  lastLookup = FileLookup{std::string(name), files.game.folder};
   if (auto path = FindInFolder(files.game, name)) return path;
-  return FindInFolder(files.data, name);
+  lastLookup.foundIn = files.data.folder;
+  if (auto path = FindInFolder(files.data, name)) return path;
+  lastLookup.foundIn.clear();
+  return std::nullopt;
+}
+
+const FileLookup& LastFileLookup() {
+  return lastLookup;
 }
 
 std::optional<std::string> FirstFileMatching(std::string_view pattern) {

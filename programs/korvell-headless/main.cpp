@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "game/korvell.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/program.h"
 #include "platform/replay/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
@@ -41,8 +43,29 @@ const programs::ProgramUsage kUsage = {
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"};
 
+std::string gameFolder;  // for a failure's message
+
+// A file that the game reads whole missing from the one folder of the run, which holds no picture
+// at all: the folder of a player of the installed game holds only its state file, and
+// korvell-assets writes the game's files beside it.
 void ReportFailure(const char* message) {
   std::cerr << kUsage.program << ": " << message << "\n";
+  const std::string& file = platform::FailingFileName();
+  const platform::FileLookup& lookup = platform::LastFileLookup();
+  if (file.empty() || !lookup.foundIn.empty() || !platform::EqualIgnoringCase(lookup.name, file)) {
+    return;
+  }
+  bool noPictures = false;
+  try {
+    noPictures = !platform::FirstFileMatching("*.scr") && !platform::FirstFileMatching("*.but");
+  } catch (const platform::PlatformError&) {
+    return;  // no folder to list: its failure says so
+  }
+  if (noPictures) {
+    std::cerr << kUsage.program << ": the game folder " << gameFolder
+              << " lacks the game's own files; korvell-assets " << gameFolder
+              << " writes them beside its state file\n";
+  }
 }
 
 std::string CurrentDirectory() {
@@ -90,6 +113,7 @@ int main(int argc, char** argv) {
   backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(run.dir);
+  gameFolder = run.dir;
   if (!programs::StartRunRecording(program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(program, run, backend.ScreenDigests(), status);

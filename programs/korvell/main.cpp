@@ -4,7 +4,7 @@
 // Without --dir the game plays in the player's game folder, which the asset makers make on the
 // first start, and reads its own pictures and font library from its data folder, beside the
 // program as installed; a file of the player's folder wins. With --dir it plays in DIR as it
-// stands, the one folder of the game, and writes nothing of its own there.
+// stands, writing nothing of its own there, and reads what DIR lacks from the data folder too.
 // The game holds its folder for as long as it runs, from before it writes anything there. A
 // replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
 // the files of writes in progress, so that the player's own files are never touched.
@@ -29,6 +29,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
+#include "platform/program.h"
 #include "programs/command_line.h"
 #include "programs/game_run.h"
 
@@ -62,10 +63,29 @@ programs::ProgramUsage Usage() {
 }
 
 std::string folderForMessages;  // the game folder named under a failure's message
+std::string dataForMessages;    // the data folder, when the game reads it
+
+// The line under a failure's message: the folder that the file it concerns was read from, or both
+// folders when it is in neither; for the data folder, what puts its files back.
+std::string WhereTheFileIs() {
+  const std::string& file = platform::FailingFileName();
+  const platform::FileLookup& lookup = platform::LastFileLookup();
+  if (!dataForMessages.empty() && !file.empty() && platform::EqualIgnoringCase(lookup.name, file)) {
+    if (!lookup.foundIn.empty() && lookup.foundIn == platform::DataFolder()) {
+      return "Data folder: " + dataForMessages +
+             " (the game's own files: reinstalling the game's package puts them back)";
+    }
+    if (lookup.foundIn.empty()) {
+      return "Looked for in the game folder " + folderForMessages + " and the data folder " +
+             dataForMessages + " (reinstalling the game's package puts the game's own files back)";
+    }
+  }
+  return "Game folder: " + folderForMessages;
+}
 
 void ReportFailure(const char* message) {
   std::string text = message;
-  if (!folderForMessages.empty()) text += "\nGame folder: " + folderForMessages;
+  if (!folderForMessages.empty()) text += "\n" + WhereTheFileIs();
   std::cerr << "korvell: " << text << "\n";
   platform::desktop::ShowFailureDialog(text.c_str());
 }
@@ -218,7 +238,12 @@ int main(int argc, char** argv) {
   } else {
     folderForMessages = AbsoluteFolder(dir);
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
+    // What the folder lacks (the pictures of a folder that holds only its state file, as the
+    // player's does) comes from the data folder, as for the player's folder.
+    data = asset_makers::GameDataFolder();
+    if (!std::filesystem::is_directory(data)) data.clear();
   }
+  dataForMessages = data;
   FolderCopy copy;
   if (!run.replay.empty()) {
     if (!copy.Make(dir, why)) {

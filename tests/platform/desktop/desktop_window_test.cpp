@@ -705,6 +705,81 @@ TEST_F(DesktopWindow, AGameWithoutItsDataFolderSaysWhereItLooked) {
       << GameErrors();
 }
 
+// A picture of the data folder missing or damaged: the game's own words, then the folder it was
+// read from, or both folders it was looked for in, and what puts the game's own files back.
+struct DataFolderFault {
+  const char* name;
+  bool removed;  // else damaged
+  friend void PrintTo(const DataFolderFault& c, std::ostream* out) { *out << c.name; }
+};
+
+class ADataFolderFault : public DesktopWindow,
+                         public testing::WithParamInterface<DataFolderFault> {};
+
+TEST_P(ADataFolderFault, NamesTheFolderThePictureWasReadFromOrLookedForIn) {
+  TempFolder install, home;
+  const fs::path data = install.Path() / "share/games/korvell";
+  fs::create_directories(install.Path() / "games");
+  fs::create_directories(data.parent_path());
+  fs::copy_file(KORVELL_DESKTOP_PATH, install.Path() / "games/korvell");
+  fs::copy(fs::path(KORVELL_BUILD_DIR) / "share/games/korvell", data);
+  if (GetParam().removed) {
+    fs::remove(data / "plcard1.scr");
+  } else {
+    WriteFileBytes(data / "plcard1.scr", std::vector<uint8_t>(100, 0));
+  }
+  StartProgram((install.Path() / "games/korvell").string(), {},
+               {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  const std::string players = (home.Path() / ".local/share/korvell").string();
+  EXPECT_EQ(GameErrors(),
+            GetParam().removed
+                ? "korvell: File not found: plcard1.scr\nLooked for in the game folder " + players +
+                      " and the data folder " + data.string() +
+                      " (reinstalling the game's package puts the game's own files back)\n"
+                : "korvell: Bad file mode: plcard1.scr\nData folder: " + data.string() +
+                      " (the game's own files: reinstalling the game's package puts them back)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ADataFolderFault,
+                         testing::Values(DataFolderFault{"Missing", true},
+                                         DataFolderFault{"Damaged", false}),
+                         [](const testing::TestParamInfo<DataFolderFault>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// After an upgrade a player's folder holds only its state file. In the window, --dir reads what the
+// folder lacks from the data folder, as for the player's folder, and writes nothing there;
+// korvell-headless plays the one folder as it stands, and says how to make the rest.
+TEST_F(DesktopWindow, WithDirAFolderOfAStateFileAloneIsPlayedWithTheDataFolder) {
+  const Image start = HeadlessScreen("");
+  TempFolder only;
+  fs::copy_file(StateFile(), only.Path() / "jackpot.odf");
+  const std::string folder = only.Path().string();
+  const auto headless = RunGame(only.Path(), "", scratch_.Path());
+  EXPECT_EQ(headless.exitStatus, 1);
+  EXPECT_EQ(headless.standardError,
+            "korvell-headless: File not found: plcard1.scr\nkorvell-headless: the game folder " +
+                folder + " lacks the game's own files; korvell-assets " + folder +
+                " writes them beside its state file\n");
+
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", folder}, {});
+  window_ = FindWindow(kTitle);
+  ASSERT_NE(window_, 0u) << GameErrors();
+  const Comparison shown = WaitForScreen(start);
+  EXPECT_EQ(shown.mismatches, 0) << shown.first << "\n" << GameErrors();
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(only.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"jackpot.odf"});
+}
+
 TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandardError) {
   const fs::path notAFolder = scratch_.Path() / "data";
   testing_support::WriteFileBytes(notAFolder, {0});
