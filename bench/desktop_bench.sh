@@ -48,7 +48,7 @@ click_units() {
 }
 
 echo "== launch to first shown frame (10 launches)"
-for i in $(seq 10); do
+for _ in $(seq 10); do
   t0=$(date +%s%N)
   start_game
   until grep -q "first frame shown at" "$work/err"; do sleep 0.01; done
