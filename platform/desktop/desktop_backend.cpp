@@ -234,13 +234,14 @@ bool DesktopBackend::HandlePendingEvents() {
 // handles every event waiting.
 void DesktopBackend::WaitForEvents(std::optional<Clock::duration> most) {
   using std::chrono::milliseconds;
-  if (HandlePendingEvents() || CloseAsked()) return;
+  if (HandlePendingEvents()) return;
   int ms = -1;
   if (most) {
     const auto limit = std::chrono::ceil<milliseconds>(std::max(*most, Clock::duration::zero()));
     ms = static_cast<int>(std::min(limit, milliseconds(60'000)).count());
   }
-  if (!X11WaitForInput(ms, SignalWakeUpFd())) {
+  // A signal taken wakes no more waits: it may have left its wake-up unread.
+  if (!X11WaitForInput(ms, CloseAsked() ? -1 : SignalWakeUpFd())) {
     SDL_Event e;
     const int look = static_cast<int>(kSignalNoticedWithin.count());
     if (SDL_WaitEventTimeout(&e, ms < 0 ? look : std::min(ms, look)) != 0) HandleEvent(e);
