@@ -140,10 +140,11 @@ TEST_P(DisplayLost, SavesThePlayAsAClosingDoesAndEndsWithOne) {
     XKillClient(x_, window_);
     XSync(x_, False);
   } else {
+    XCloseDisplay(x_);  // before its server goes, which would end the test program
+    x_ = nullptr;
     ::kill(serverPid_, SIGTERM);
     ::waitpid(serverPid_, nullptr, 0);
     serverPid_ = -1;
-    x_ = nullptr;  // its server is gone: closing it would end the test program
   }
   EXPECT_EQ(WaitForGameToEnd(), 1) << GameErrors();
   EXPECT_EQ(GameErrors(),
