@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "asset_makers/asset_makers.h"
+#include "asset_makers/font_maker.h"
 #include "asset_makers/sha256.h"
 #include "platform/files.h"
 #include "state/state_file.h"
@@ -64,6 +65,16 @@ std::string PlayersGameFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data != nullptr && data[0] == '/') return std::string(data) + "/korvell";
   return HomeFolder() + "/.local/share/korvell";
+}
+
+std::vector<std::string> GameFolderFiles() {
+  std::vector<std::string> names;
+  WritePictures({}, [&](const std::string& name) {
+    names.push_back(name);
+    return false;  // the names alone: nothing is drawn or written
+  });
+  names.insert(names.end(), {kFontLibraryName, kFontLicenceName, state::kStateFileName});
+  return names;
 }
 
 namespace {

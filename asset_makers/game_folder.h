@@ -20,6 +20,11 @@ std::string PlayersGameFolder();
 // build configured the install to put it in.
 std::string GameDataFolder();
 
+// The names of every file the asset makers write into a game folder: the pictures, the font
+// library and its licence, and the state file. What a write of one of these cut short leaves
+// there is the game's own to remove (platform::SetOwnFileNames); nothing else is.
+std::vector<std::string> GameFolderFiles();
+
 // A file that an earlier version of the game copied into every player's folder on its first
 // start, as it wrote it: its name, its size and the SHA-256 of its bytes.
 struct EarlierFile {

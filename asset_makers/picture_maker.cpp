@@ -11,24 +11,25 @@
 namespace asset_makers {
 
 void WritePictures(const std::string& dir, const std::function<bool(const std::string&)>& wanted) {
-  const auto write = [&](const std::string& name, const Canvas& canvas) {
-    if (!wanted || wanted(name)) WritePictureFile(dir, name, canvas);
+  // Each picture is drawn only when it is wanted: GameFolderFiles asks for the names alone.
+  const auto write = [&](const std::string& name, const auto& draw) {
+    if (!wanted || wanted(name)) WritePictureFile(dir, name, draw());
   };
-  write("plcard1.scr", CardBackground());
-  write("stoplite.scr", Stoplight());
-  write("upup.but", ArrowButton(true, false));
-  write("updown.but", ArrowButton(true, true));
-  write("downup.but", ArrowButton(false, false));
-  write("downdown.but", ArrowButton(false, true));
-  write("cardon.but", OnOffButton(true));
-  write("cardoff.but", OnOffButton(false));
-  write("qpon.but", QuickPickButton(false));
-  write("qpoff.but", QuickPickButton(true));
+  write("plcard1.scr", CardBackground);
+  write("stoplite.scr", Stoplight);
+  write("upup.but", [] { return ArrowButton(true, false); });
+  write("updown.but", [] { return ArrowButton(true, true); });
+  write("downup.but", [] { return ArrowButton(false, false); });
+  write("downdown.but", [] { return ArrowButton(false, true); });
+  write("cardon.but", [] { return OnOffButton(true); });
+  write("cardoff.but", [] { return OnOffButton(false); });
+  write("qpon.but", [] { return QuickPickButton(false); });
+  write("qpoff.but", [] { return QuickPickButton(true); });
   for (int d = 0; d <= 9; ++d) {
     const auto digit = static_cast<float>(d);
-    write(state::CardDigitPictureName(digit), CardDigitPicture(d, false));
-    write(state::MatchedDigitPictureName(digit), CardDigitPicture(d, true));
-    write(state::BallPictureName(digit), BallPicture(d));
+    write(state::CardDigitPictureName(digit), [d] { return CardDigitPicture(d, false); });
+    write(state::MatchedDigitPictureName(digit), [d] { return CardDigitPicture(d, true); });
+    write(state::BallPictureName(digit), [d] { return BallPicture(d); });
   }
 }
 

@@ -109,6 +109,7 @@ void BM_HeadlessAutomaticPlays(benchmark::State& state) {
   if (!platform::replay::ParseScript(text, script, error)) std::abort();
   for (auto _ : state) {
     platform::headless::HeadlessBackend backend(script, 100000, ".");
+    backend.KeepMusic(true);
     Run(backend);
     if (soundOn && backend.Music().size() < kPlays) std::abort();
   }

@@ -55,7 +55,7 @@ std::optional<int> ReadCommandLine(
     const std::function<std::optional<std::string>(const std::string& word)>& operand) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    if (AnswerStandardOption(word, usage)) return kWayOut;
+    if (AnswerStandardOption(word, usage)) return kEndedWell;
     const auto option = std::find_if(options.begin(), options.end(),
                                      [&](const Option& o) { return o.name == word; });
     if (option == options.end()) {
@@ -71,7 +71,10 @@ std::optional<int> ReadCommandLine(
       }
       value = argv[++i];
     }
-    if (!option->take(value)) return BadCommandLine(option->refused, usage);
+    if (!option->take(value)) {
+      const std::string why = option->refusal ? option->refusal(value) : std::string();
+      return BadCommandLine(why.empty() ? option->refused : why, usage);
+    }
   }
   return std::nullopt;
 }

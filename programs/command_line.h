@@ -16,7 +16,7 @@ namespace programs {
 // the asset tool's work done). 1: a failure ended it, or an output it was asked for is not
 // written whole, with the message on standard error (the game's own failures come back as 1 from
 // korvell::RunKorvell). 2: a bad command line, script or recording, before anything runs.
-inline constexpr int kWayOut = 0;
+inline constexpr int kEndedWell = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kBadCommandLine = 2;
 
@@ -48,6 +48,9 @@ struct Option {
   std::string_view value;
   std::function<bool(const std::string& value)> take;
   std::string refused = {};
+  // Where the reason may depend on the value (a number too large), what to say instead of
+  // refused; empty for refused.
+  std::function<std::string(const std::string& value)> refusal = {};
 };
 
 // The takes of most options: the value kept in field, or the flag set.

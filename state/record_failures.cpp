@@ -63,6 +63,11 @@ void RefuseRecord(int record, int number, std::string_view reason) {
                             RecordPlace(record) + ": " + std::string(reason) + kStartAfresh);
 }
 
+void RefuseStateFile(const platform::PlatformError& failure) {
+  platform::FailWithMessage(failure.Number(), kStateFileName,
+                            failure.what() + std::string(kStartAfresh));
+}
+
 MoneyFrom Sum(MoneyFrom a, MoneyFrom b) {
   return Combine(a, b, [](Money x, Money y) { return x + y; });
 }

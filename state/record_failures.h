@@ -38,6 +38,10 @@ auto FromRecord(int record, F&& f) -> decltype(f()) {
 // to start afresh.
 [[noreturn]] void RefuseRecord(int record, int number, std::string_view reason);
 
+// Ends the start: the state file as a whole can only fail (it is not a plain file, or it is too
+// large), as failure says; the message adds how to start afresh.
+[[noreturn]] void RefuseStateFile(const platform::PlatformError& failure);
+
 // A money value with the record its size comes from: 0 for a value the game made itself.
 struct MoneyFrom {
   platform::Money value;

@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
+
+#include "state/record_failures.h"
 
 namespace state {
 
@@ -34,15 +37,39 @@ float DecodeSingle(std::span<const uint8_t, 4> bytes) {
   return value;
 }
 
+namespace {
+
+// A file cut short can only fail: it is told with the record where it ends.
+void GetStateRecord(int record, std::span<uint8_t> bytes) {
+  try {
+    platform::GetRecord(kStateFileNumber, record, bytes);
+  } catch (const platform::PlatformError& e) {
+    if (e.Number() != platform::kInputPastEnd) throw;
+    RefuseRecord(record, e.Number(),
+                 std::string("the file ends before this record (") + e.what() + ")");
+  }
+}
+
+void OpenState(platform::Access access) {
+  try {
+    platform::OpenRecordFile(kStateFileNumber, kStateFileName, access, kMostStateFileBytes);
+  } catch (const platform::PlatformError& e) {
+    if (e.Number() != platform::kBadFileMode) throw;
+    RefuseStateFile(e);
+  }
+}
+
+}  // namespace
+
 Money ReadMoneyRecord(int record) {
   MoneyBytes bytes{};
-  platform::GetRecord(kStateFileNumber, record, bytes);
+  GetStateRecord(record, bytes);
   return DecodeMoney(bytes);
 }
 
 float ReadSingleRecord(int record) {
   SingleBytes bytes{};
-  platform::GetRecord(kStateFileNumber, record, bytes);
+  GetStateRecord(record, bytes);
   return DecodeSingle(bytes);
 }
 
@@ -55,10 +82,10 @@ void WriteSingleRecord(int record, float value) {
 }
 
 void OpenStateForReading() {
-  platform::OpenRecordFile(kStateFileNumber, kStateFileName, platform::Access::Read);
+  OpenState(platform::Access::Read);
 }
 void OpenStateForWriting() {
-  platform::OpenRecordFile(kStateFileNumber, kStateFileName, platform::Access::Write);
+  OpenState(platform::Access::Write);
 }
 void CloseState() {
   platform::CloseFile(kStateFileNumber);

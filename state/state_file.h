@@ -52,6 +52,12 @@ constexpr int Blue(int position) {
 constexpr int kCount = Blue(42);
 }  // namespace record
 
+// The largest state file the game takes: its records with room to spare for what follows them,
+// which a save keeps as it is. A larger file is no state file of the game's (a state file sent
+// by a stranger might be hundreds of megabytes that compress to a few kilobytes).
+constexpr uint64_t kMostStateFileBytes = 65536;
+static_assert(kMostStateFileBytes >= uint64_t{record::kCount} * record::kBytes);
+
 // The bytes a value takes at the start of its record, little-endian.
 using MoneyBytes = std::array<uint8_t, 8>;
 using SingleBytes = std::array<uint8_t, 4>;
@@ -60,12 +66,15 @@ platform::Money DecodeMoney(std::span<const uint8_t, 8> bytes);
 SingleBytes EncodeSingle(float value);
 float DecodeSingle(std::span<const uint8_t, 4> bytes);
 
-// Reading and writing one value of the open state file.
+// Reading and writing one value of the open state file. A file that ends before the record
+// stops the game, naming the record and the way to start afresh.
 platform::Money ReadMoneyRecord(int record);
 float ReadSingleRecord(int record);
 void WriteMoneyRecord(int record, platform::Money value);
 void WriteSingleRecord(int record, float value);
 
+// A state file that is no file of its kind (not a plain file, or too large) stops the game with
+// the way to start afresh.
 void OpenStateForReading();
 void OpenStateForWriting();
 void CloseState();

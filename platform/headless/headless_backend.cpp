@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -9,7 +10,7 @@
 
 #include "platform/display.h"
 #include "platform/error.h"
-#include "platform/files.h"
+#include "platform/headless/screenshot_place.h"
 #include "platform/replay/screen_digests.h"
 #include "platform/screen_rgb.h"
 #include "platform/screenshot.h"
@@ -21,56 +22,19 @@ namespace {
 constexpr int64_t kDay = 86400 * kTicksPerSecond;
 constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
 
-bool SameFolder(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-std::string RealPath(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return {};
-  std::string text = real;
-  std::free(real);
-  return text;
-}
-
-// Where the screenshot's file goes, with its folder's symlinks resolved; empty with the reason
-// when it may not be written there. The name was checked with the script: a relative path
-// without "..".
-std::string ScreenshotPlace(const std::string& start, const std::string& path, std::string& why) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = RealPath(path.substr(0, slash));
-  if (folder.empty()) {
-    why = std::strerror(errno);
-    return {};
-  }
-  const std::string top = RealPath(start);
-  if (top.empty()) {
-    why = std::strerror(errno);
-    return {};
-  }
-  if (folder != top && !(folder.starts_with(top) && (top == "/" || folder[top.size()] == '/'))) {
-    why = "it leads out of the folder the run started in";
-    return {};
-  }
-  // By the folder's identity, whatever names lead to it: a screenshot named jackpot.odf would
-  // land over the state file, one named *.fon would become the font library.
-  if (SameFolder(folder, GameFolder())) {
-    why = "it would be a file of the game folder";
-    return {};
-  }
-  return folder + path.substr(slash);
-}
-
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(std::vector<replay::ScriptCommand> script,
                                  int64_t clockCentiseconds, std::string startDirectory)
     : script_(std::move(script)),
       clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
-      startDirectory_(std::move(startDirectory)) {}
+      startDirectory_(std::move(startDirectory)),
+      startFolder_(::open(startDirectory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      startFolderError_(startFolder_ < 0 ? errno : 0) {}
+
+HeadlessBackend::~HeadlessBackend() {
+  if (startFolder_ >= 0) ::close(startFolder_);
+}
 
 void HeadlessBackend::Poll() {
   ++polls_;
@@ -97,14 +61,12 @@ void HeadlessBackend::Run(const replay::ScriptCommand& c) {
       clock_ = (clock_ + c.centiseconds * kTicksPerCentisecond) % kDay;
       break;
     case Kind::Screenshot: {
-      const std::string path = startDirectory_ + "/" + c.file;
-      std::string why;
-      const std::string place = ScreenshotPlace(startDirectory_, path, why);
-      errno = 0;
-      if (place.empty() ||
-          !WritePng(place, kScreenWidth, kScreenHeight, ScreenRgb(display::state))) {
-        if (why.empty() && errno != 0) why = std::strerror(errno);
-        screenshotFailure_ = why.empty() ? path : path + ": " + why;
+      std::string why = startFolder_ < 0 ? std::strerror(startFolderError_) : "";
+      const std::vector<uint8_t> png =
+          EncodePng(kScreenWidth, kScreenHeight, ScreenRgb(display::state));
+      if (png.empty()) why = "the picture cannot be encoded as PNG";
+      if (!why.empty() || !WriteScreenshotBelow(startFolder_, c.file, png, why)) {
+        screenshotFailure_ = startDirectory_ + "/" + c.file + ": " + why;
         throw ProgramEnded{};
       }
       break;
@@ -115,7 +77,7 @@ void HeadlessBackend::Run(const replay::ScriptCommand& c) {
 }
 
 void HeadlessBackend::MusicStarted(std::string_view text) {
-  music_.push_back(PlayedMusic{clock_, std::string(text)});
+  if (keepMusic_) music_.push_back(PlayedMusic{clock_, std::string(text)});
 }
 
 void HeadlessBackend::Tone(double frequency, double seconds) {

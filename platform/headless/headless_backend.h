@@ -25,10 +25,13 @@ struct PlayedMusic {
 
 class HeadlessBackend final : public Backend {
  public:
-  // startDirectory: the folder the run started in. A screenshot is written only below it, and
-  // never into the game folder.
+  // startDirectory: the folder the run started in, held open for the run. A screenshot is
+  // written only below it, and never over a file of the game (WriteScreenshotBelow).
   HeadlessBackend(std::vector<replay::ScriptCommand> script, int64_t clockCentiseconds,
                   std::string startDirectory);
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
   // Goes on, after the commands given, with a script as its text, already checked by
   // CheckScript: its lines are read as the run reaches them, so that a long script takes little
   // more memory than its text.
@@ -44,8 +47,10 @@ class HeadlessBackend final : public Backend {
   const std::vector<int16_t>& Samples() const { return samples_; }
   int64_t ClockTicks() const { return clock_; }
   int Polls() const { return polls_; }
-  // Samples are kept only when asked for (for a WAV file): a long run makes many.
+  // Samples and the music played are kept only when asked for (for a WAV file, a list of the
+  // notes): a long run makes many, and a replayed recording may be hours long.
   void KeepSamples(bool keep) { keepSamples_ = keep; }
+  void KeepMusic(bool keep) { keepMusic_ = keep; }
   // The CRC-32 of the screen and its palette as the program left them at each poll, when asked
   // for: two runs that part show it at the first poll where they differ.
   void KeepScreenDigests(bool keep) { keepScreenDigests_ = keep; }
@@ -60,10 +65,13 @@ class HeadlessBackend final : public Backend {
   std::vector<replay::ScriptCommand> turn_;  // the commands of the poll in progress
   int64_t clock_;                            // ticks since midnight
   std::string startDirectory_;
+  int startFolder_;  // its descriptor, or -1 (with the error) when it cannot be opened
+  int startFolderError_;
   int polls_ = 0;
   std::vector<PlayedMusic> music_;
   std::vector<int16_t> samples_;
   bool keepSamples_ = false;
+  bool keepMusic_ = false;
   bool keepScreenDigests_ = false;
   std::vector<uint32_t> screenDigests_;
   std::string screenshotFailure_;

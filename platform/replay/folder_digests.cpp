@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/quoted_text.h"
 #include "platform/replay/script.h"
 
 namespace platform::replay {
@@ -48,8 +48,14 @@ struct FileDigest {
 enum class Opened { Plain, Missing, NotPlain, Unreadable };
 
 // Opens a plain file for reading: not through a symlink, and only a regular file (a FIFO would
-// hold the opening, a device would never end).
+// hold the opening, a device would never end). Its type is looked at first, as opening a device
+// may act on it.
 Opened OpenPlainFile(const fs::path& file, int& fd) {
+  fd = -1;
+  struct stat kind {};
+  if (::lstat(file.c_str(), &kind) != 0)
+    return errno == ENOENT ? Opened::Missing : Opened::Unreadable;
+  if (!S_ISREG(kind.st_mode)) return Opened::NotPlain;
   fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     return errno == ENOENT  ? Opened::Missing
@@ -89,6 +95,23 @@ bool PlainName(const std::string& name) {
                                       [](char c) { return c > ' ' && c < 0x7F && c != '#'; });
 }
 
+// The file of the folder whose name equals name in any letter case, as the game looks its files
+// up (an exact match first); the name itself when there is none.
+fs::path FileIgnoringCase(const std::string& folder, const std::string& name) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(fs::path(folder) / name, error)))
+    return fs::path(folder) / name;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& entry : names) {
+    if (EqualIgnoringCase(entry, name)) return fs::path(folder) / entry;
+  }
+  return fs::path(folder) / name;
+}
+
 }  // namespace
 
 std::string FolderDigestLines(const std::string& folder, const fs::path& except) {
@@ -101,9 +124,12 @@ std::string FolderDigestLines(const std::string& folder, const fs::path& except)
     const bool read = DigestOfFile(fd, d);
     ::close(fd);
     if (!read) continue;
-    char crc[16];
-    std::snprintf(crc, sizeof crc, "%08x", d.crc);
-    text += "digest " + name + " " + std::to_string(d.size) + " " + crc + "\n";
+    ScriptCommand digest{};
+    digest.kind = ScriptCommand::Kind::Digest;
+    digest.file = name;
+    digest.size = d.size;
+    digest.crc = d.crc;
+    text += FormatScriptLine(digest) + '\n';
   }
   return text;
 }
@@ -116,17 +142,19 @@ std::vector<std::string> FolderDifferences(std::string_view script, const std::s
   while (NextScriptCommand(script, place, command, error) && command) {
     const ScriptCommand& c = *command;
     if (c.kind != ScriptCommand::Kind::Digest) continue;
-    // The name is a bare one (checked with the script): the file is in the folder.
+    // The name is a bare one (checked with the script): the file is in the folder. It came from
+    // the script's file, which may be a stranger's: it is quoted safely.
+    const std::string name = Quoted(c.file);
     int fd = -1;
-    switch (OpenPlainFile(fs::path(folder) / c.file, fd)) {
+    switch (OpenPlainFile(FileIgnoringCase(folder, c.file), fd)) {
       case Opened::Missing:
-        differences.push_back(c.file + " is missing");
+        differences.push_back(name + " is missing");
         continue;
       case Opened::NotPlain:
-        differences.push_back(c.file + " is not a plain file");
+        differences.push_back(name + " is not a plain file");
         continue;
       case Opened::Unreadable:
-        differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+        differences.push_back(name + " cannot be read: " + std::strerror(errno));
         continue;
       case Opened::Plain:
         break;
@@ -134,11 +162,11 @@ std::vector<std::string> FolderDifferences(std::string_view script, const std::s
     struct stat s {};
     FileDigest d;
     if (::fstat(fd, &s) == 0 && static_cast<uint64_t>(s.st_size) != c.size) {
-      differences.push_back(c.file + " differs");  // no need to read it
+      differences.push_back(name + " differs");  // no need to read it
     } else if (!DigestOfFile(fd, d)) {
-      differences.push_back(c.file + " cannot be read: " + std::strerror(errno));
+      differences.push_back(name + " cannot be read: " + std::strerror(errno));
     } else if (d.size != c.size || d.crc != c.crc) {
-      differences.push_back(c.file + " differs");
+      differences.push_back(name + " differs");
     }
     ::close(fd);
   }

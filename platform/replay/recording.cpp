@@ -66,41 +66,69 @@ InputSnapshot TakeSnapshot() {
   return InputSnapshot{p.x, p.y, p.presses, p.held, input::keyboard.count};
 }
 
-constexpr const char* kButtonWords[2] = {"left", "right"};
+ScriptCommand Command(ScriptCommand::Kind kind) {
+  ScriptCommand c{};
+  c.kind = kind;
+  return c;
+}
+
+std::string Line(const ScriptCommand& c) {
+  return FormatScriptLine(c) + '\n';
+}
+
+std::string ClockLine(int64_t centiseconds) {
+  ScriptCommand c = Command(ScriptCommand::Kind::SetClock);
+  c.centiseconds = centiseconds;
+  return Line(c);
+}
+
+std::string PassLine(int passes) {
+  ScriptCommand c = Command(ScriptCommand::Kind::Pass);
+  c.passes = passes;
+  return Line(c);
+}
 
 // The lines that take the program's input from before to after: the position, the presses and
 // held state of each button, the keys typed.
 std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) {
-  std::string position;
-  if (after.x != before.x || after.y != before.y) {
-    position = " " + std::to_string(after.x) + " " + std::to_string(after.y);
-  }
+  using Kind = ScriptCommand::Kind;
+  // A new position goes on the first click or down, or on a move line before them.
+  bool moved = after.x != before.x || after.y != before.y;
   std::string buttons;
-  auto line = [&](const char* verb, std::size_t b, bool withPosition) {
-    buttons += std::string(verb) + " " + kButtonWords[b];
-    if (withPosition) buttons += std::exchange(position, {});
-    buttons += "\n";
+  auto line = [&](Kind kind, std::size_t b) {
+    ScriptCommand c = Command(kind);
+    c.button = static_cast<Button>(b);
+    if (kind != Kind::Up && std::exchange(moved, false)) {
+      c.hasPosition = true;
+      c.x = after.x;
+      c.y = after.y;
+    }
+    buttons += Line(c);
   };
   for (std::size_t b = 0; b < 2; ++b) {
     const int presses = after.presses[b] - before.presses[b];
     const int clicks = after.held[b] ? presses - 1 : presses;
-    for (int i = 0; i < clicks; ++i) line("click", b, true);
-    if (after.held[b] && presses > 0) line("down", b, true);
-    if (before.held[b] && !after.held[b]) line("up", b, false);
+    for (int i = 0; i < clicks; ++i) line(Kind::Click, b);
+    if (after.held[b] && presses > 0) line(Kind::Down, b);
+    if (before.held[b] && !after.held[b]) line(Kind::Up, b);
   }
   std::string text;
-  if (!position.empty()) text = "move" + position + "\n";
+  if (moved) {
+    ScriptCommand move = Command(Kind::Move);
+    move.hasPosition = true;
+    move.x = after.x;
+    move.y = after.y;
+    text = Line(move);
+  }
   text += buttons;
   const KeyboardState& k = input::keyboard;
   for (std::size_t i = before.keys; i < after.keys; ++i) {
-    const std::string word = KeyWord(k.keys[(k.head + i) % KeyboardState::kCapacity]);
-    if (!word.empty()) text += "key " + word + "\n";
+    ScriptCommand key = Command(Kind::Key);
+    key.key = k.keys[(k.head + i) % KeyboardState::kCapacity];
+    // A key no key command gives is left out.
+    if (std::string written = FormatScriptLine(key); !written.empty()) text += written + '\n';
   }
   return text;
-}
-
-std::string PassLine(int passes) {
-  return passes == 1 ? "pass\n" : "pass " + std::to_string(passes) + "\n";
 }
 
 void Stop() {
@@ -138,11 +166,11 @@ void FinishPoll() {
     if (state.passes > 0) text = PassLine(state.passes);
     text += state.lines;
     if (!state.reads.empty()) {
-      text += "reads";
-      for (const int32_t r : state.reads) text += " " + SecondsText(r);
-      text += "\n";
+      ScriptCommand reads = Command(ScriptCommand::Kind::ClockReads);
+      reads.reads = std::move(state.reads);
+      text += Line(reads);
     }
-    if (state.close) text += "close\n";
+    if (state.close) text += Line(Command(ScriptCommand::Kind::Close));
     state.passes = 0;
     Write(text);
   }
@@ -168,7 +196,7 @@ std::string Header(const fs::path& recording) {
   std::string text = "# " + CurrentProgramIdentity().title + ", recorded " + when + ".\n" +
                      "# The files of the game folder as the recording began:\n";
   text += FolderDigestLines(GameFolder(), recording);
-  text += "clock " + SecondsText(state.lastClock) + "\n";
+  text += ClockLine(state.lastClock);
   return text;
 }
 
@@ -189,7 +217,7 @@ class PollNotes final : public PollObserver {
     state.close = closeRequested;
     if (!state.lines.empty() || closeRequested) {
       const int64_t now = ClockNow();
-      if (now != state.lastClock) state.lines = "clock " + SecondsText(now) + "\n" + state.lines;
+      if (now != state.lastClock) state.lines = ClockLine(now) + state.lines;
       state.lastClock = now;
     }
     state.pollOpen = true;

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <map>
 
+#include "platform/files.h"
+#include "platform/quoted_text.h"
+
 namespace platform::replay {
 
 namespace {
@@ -34,20 +37,51 @@ Fit ParseNumber(std::string_view text, Number& value, int base = 10) {
 // "pass: 4000000000 is too large (at most 10000)".
 std::string NotFitting(std::string_view verb, std::string_view word, Fit fit,
                        std::string_view limit = {}) {
-  std::string text = std::string(verb) + ": " + std::string(word) +
+  std::string text = std::string(verb) + ": " + Quoted(word) +
                      (fit == Fit::TooSmall ? " is too small" : " is too large");
   if (!limit.empty()) text += " (" + std::string(limit) + ")";
   return text;
 }
 
+// The writer finds a kind's verb at the kind's place.
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kScriptVerbs.size(); ++i) {
+        if (kScriptVerbs[i].kind != static_cast<ScriptCommand::Kind>(i)) return false;
+      }
+      return kScriptVerbs.back().kind == ScriptCommand::Kind::Digest;
+    }(),
+    "kScriptVerbs lists every kind once, in the order of the kinds");
+
+std::string_view VerbWord(ScriptCommand::Kind kind) {
+  return kScriptVerbs[static_cast<std::size_t>(kind)].word;
+}
+
+bool ParseVerb(std::string_view word, ScriptCommand::Kind& kind) {
+  for (const ScriptVerb& v : kScriptVerbs) {
+    if (v.word == word) {
+      kind = v.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ParseButton(std::string_view word, Button& button) {
-  if (word == "left")
-    button = Button::Left;
-  else if (word == "right")
-    button = Button::Right;
-  else
-    return false;
-  return true;
+  for (const ScriptButton& b : kScriptButtons) {
+    if (b.word == word) {
+      button = b.button;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view ButtonWord(Button button) {
+  for (const ScriptButton& b : kScriptButtons) {
+    if (b.button == button) return b.word;
+  }
+  return {};
 }
 
 // The named keys of the key command, with the bytes they put into the buffer.
@@ -91,6 +125,7 @@ bool ParseKey(std::string_view word, std::string& key) {
 }
 
 constexpr int64_t kMostSeconds = 1'000'000'000;
+constexpr const char* kMostSecondsText = "at most 1000000000 seconds";
 constexpr int64_t kDayCentiseconds = 86400 * 100;
 
 // Seconds with at most two places, as hundredths; TooLarge past kMostSeconds.
@@ -149,11 +184,14 @@ LineWords SplitWords(std::string_view line) {
   return w;
 }
 
-constexpr const char* kBelowTheStart =
-    "; a screenshot is a file below the folder the run started in";
+constexpr const char* kScreenshotRule =
+    "; a screenshot is a picture named *.png below the folder the run started in, no part of its "
+    "name beginning with a dot";
 
-// Why a screenshot's name is not a file below the folder the run started in, or nothing. Only
-// what the name says: where a symlink leads is seen when the line runs.
+// Why a screenshot's name is not a picture below the folder the run started in, or nothing. Only
+// what the name says: the folders on its way are looked at when the line runs. A name that is not
+// a picture's, or a hidden one, would let a stranger's script replace a file of anyone's that the
+// run can reach (a shell's start-up file, a key list).
 const char* ScreenshotNameFault(std::string_view name) {
   if (name[0] == '/') return "is an absolute path";
   std::string_view part;
@@ -161,9 +199,15 @@ const char* ScreenshotNameFault(std::string_view name) {
     part = name.substr(start, name.find('/', start) - start);
     if (part.empty()) return "has an empty part (two slashes, or one at the end)";
     if (part == "..") return "goes up a folder (..)";
-    if (start + part.size() == name.size()) break;
+    const bool last = start + part.size() == name.size();
+    if (part[0] == '.' && (last || part != ".")) return "has a part that begins with a dot";
+    if (last) break;
   }
-  if (part == ".") return "names a folder";
+  constexpr std::string_view kPicture = ".png";
+  if (part.size() <= kPicture.size() ||
+      !EqualIgnoringCase(part.substr(part.size() - kPicture.size()), kPicture)) {
+    return "does not end in .png";
+  }
   return nullptr;
 }
 
@@ -178,8 +222,14 @@ bool ParseSeconds(std::string_view text, int64_t& centiseconds) {
   return ParseSecondsFit(text, centiseconds) == Fit::Fits;
 }
 
-bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
-                     ScriptError& error) {
+std::string SecondsTooLarge(std::string_view verb, std::string_view text) {
+  int64_t ignored = 0;
+  const Fit fit = ParseSecondsFit(text, ignored);
+  return fit == Fit::TooLarge ? NotFitting(verb, text, fit, kMostSecondsText) : std::string();
+}
+
+bool ParseScriptLine(std::string_view line, int64_t lineNumber,
+                     std::optional<ScriptCommand>& command, ScriptError& error) {
   command.reset();
   auto fail = [&](const std::string& why) {
     error = ScriptError{lineNumber, why};
@@ -192,7 +242,7 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
   const auto& w = words.first;
   ScriptCommand c{};
   c.line = lineNumber;
-  const std::string verb(w[0]);
+  const std::string_view verb = w[0];  // not copied: a stranger's word may be megabytes
   const std::size_t args = words.count - 1;
   // X Y into the command; false, with the error said, when they are not whole numbers.
   auto position = [&](std::string_view x, std::string_view y, const std::string& bad) {
@@ -204,84 +254,92 @@ bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<Script
     c.hasPosition = true;
     return true;
   };
-  if (verb == "clock" || verb == "wait") {
-    c.kind = verb == "clock" ? ScriptCommand::Kind::SetClock : ScriptCommand::Kind::Wait;
-    const Fit fit = args == 1 ? ParseSecondsFit(w[1], c.centiseconds) : Fit::Bad;
-    if (fit == Fit::TooLarge) {
-      return fail(NotFitting(verb, w[1], fit, "at most 1000000000 seconds"));
-    }
-    if (fit != Fit::Fits) return fail(verb + " takes seconds, such as 12.5");
-  } else if (verb == "move") {
-    c.kind = ScriptCommand::Kind::Move;
-    if (args != 2) return fail("move takes X Y");
-    if (!position(w[1], w[2], "move takes X Y")) return false;
-  } else if (verb == "click" || verb == "down") {
-    c.kind = verb == "click" ? ScriptCommand::Kind::Click : ScriptCommand::Kind::Down;
-    if ((args != 1 && args != 3) || !ParseButton(w[1], c.button)) {
-      return fail(verb + " takes left or right, then X Y if wanted");
-    }
-    if (args == 3 && !position(w[2], w[3], verb + ": bad X Y")) return false;
-  } else if (verb == "up") {
-    c.kind = ScriptCommand::Kind::Up;
-    if (args != 1 || !ParseButton(w[1], c.button)) return fail("up takes left or right");
-  } else if (verb == "key") {
-    c.kind = ScriptCommand::Kind::Key;
-    if (args != 1 || !ParseKey(w[1], c.key)) return fail("key takes one character or a key name");
-  } else if (verb == "pass") {
-    c.kind = ScriptCommand::Kind::Pass;
-    const Fit fit = args == 1 ? ParseNumber(w[1], c.passes) : Fit::Fits;
-    if (fit == Fit::TooLarge || (fit == Fit::Fits && c.passes > kMostPasses)) {
-      return fail(NotFitting(verb, w[1], Fit::TooLarge, "at most " + std::to_string(kMostPasses)));
-    }
-    if (args > 1 || fit != Fit::Fits || c.passes < 1) {
-      return fail("pass takes a count of 1 or more");
-    }
-  } else if (verb == "screenshot") {
-    c.kind = ScriptCommand::Kind::Screenshot;
-    if (args != 1) return fail("screenshot takes one file name");
-    if (const char* fault = ScreenshotNameFault(w[1])) {
-      return fail("screenshot: " + std::string(w[1]) + " " + fault + kBelowTheStart);
-    }
-    c.file = std::string(w[1]);
-  } else if (verb == "reads") {
-    c.kind = ScriptCommand::Kind::ClockReads;
-    if (args == 0) return fail("reads takes one or more clock values in seconds");
-    c.reads.reserve(args);
-    std::string_view rest = words.afterVerb;
-    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
-      int64_t value = 0;
-      const Fit fit = ParseSecondsFit(word, value);
-      if (fit == Fit::TooLarge || (fit == Fit::Fits && value >= kDayCentiseconds)) {
-        return fail(NotFitting(verb, word, Fit::TooLarge, "seconds since midnight, below 86400"));
+  if (!ParseVerb(verb, c.kind)) return fail("unknown command '" + Quoted(verb) + "'");
+  using Kind = ScriptCommand::Kind;
+  switch (c.kind) {
+    case Kind::SetClock:
+    case Kind::Wait: {
+      const Fit fit = args == 1 ? ParseSecondsFit(w[1], c.centiseconds) : Fit::Bad;
+      if (fit == Fit::TooLarge) {
+        return fail(NotFitting(verb, w[1], fit, kMostSecondsText));
       }
-      if (fit != Fit::Fits) return fail("reads takes seconds since midnight, such as 43200.05");
-      c.reads.push_back(static_cast<int32_t>(value));
+      if (fit != Fit::Fits) return fail(std::string(verb) + " takes seconds, such as 12.5");
+      break;
     }
-  } else if (verb == "close") {
-    c.kind = ScriptCommand::Kind::Close;
-    if (args != 0) return fail("close takes nothing");
-  } else if (verb == "hide") {
-    c.kind = ScriptCommand::Kind::Hide;
-    if (args != 0) return fail("hide takes nothing");
-  } else if (verb == "digest") {
-    c.kind = ScriptCommand::Kind::Digest;
-    const char* kTakes = "digest takes a file name, its size and its CRC-32 in hexadecimal";
-    if (args != 3) return fail(kTakes);
-    if (const Fit fit = ParseNumber(w[2], c.size); fit != Fit::Fits) {
-      return fail(fit == Fit::TooLarge ? NotFitting(verb, w[2], fit) : kTakes);
+    case Kind::Move:
+      if (args != 2) return fail("move takes X Y");
+      if (!position(w[1], w[2], "move takes X Y")) return false;
+      break;
+    case Kind::Click:
+    case Kind::Down:
+      if ((args != 1 && args != 3) || !ParseButton(w[1], c.button)) {
+        return fail(std::string(verb) + " takes left or right, then X Y if wanted");
+      }
+      if (args == 3 && !position(w[2], w[3], std::string(verb) + ": bad X Y")) return false;
+      break;
+    case Kind::Up:
+      if (args != 1 || !ParseButton(w[1], c.button)) return fail("up takes left or right");
+      break;
+    case Kind::Key:
+      if (args != 1 || !ParseKey(w[1], c.key)) return fail("key takes one character or a key name");
+      break;
+    case Kind::Pass: {
+      const Fit fit = args == 1 ? ParseNumber(w[1], c.passes) : Fit::Fits;
+      if (fit == Fit::TooLarge || (fit == Fit::Fits && c.passes > kMostPasses)) {
+        return fail(
+            NotFitting(verb, w[1], Fit::TooLarge, "at most " + std::to_string(kMostPasses)));
+      }
+      if (args > 1 || fit != Fit::Fits || c.passes < 1) {
+        return fail("pass takes a count of 1 or more");
+      }
+      break;
     }
-    if (const Fit fit = ParseNumber(w[3], c.crc, 16); fit != Fit::Fits) {
-      return fail(fit == Fit::TooLarge
-                      ? NotFitting(verb, w[3], fit, "a CRC-32 has 8 hexadecimal digits")
-                      : kTakes);
+    case Kind::Screenshot:
+      if (args != 1) return fail("screenshot takes one file name");
+      if (const char* fault = ScreenshotNameFault(w[1])) {
+        return fail("screenshot: " + Quoted(w[1]) + " " + fault + kScreenshotRule);
+      }
+      c.file = std::string(w[1]);
+      break;
+    case Kind::ClockReads: {
+      if (args == 0) return fail("reads takes one or more clock values in seconds");
+      c.reads.reserve(args);
+      std::string_view rest = words.afterVerb;
+      for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+        int64_t value = 0;
+        const Fit fit = ParseSecondsFit(word, value);
+        if (fit == Fit::TooLarge || (fit == Fit::Fits && value >= kDayCentiseconds)) {
+          return fail(NotFitting(verb, word, Fit::TooLarge, "seconds since midnight, below 86400"));
+        }
+        if (fit != Fit::Fits) return fail("reads takes seconds since midnight, such as 43200.05");
+        c.reads.push_back(static_cast<int32_t>(value));
+      }
+      break;
     }
-    if (!GameFolderName(w[1])) {
-      return fail("digest: " + std::string(w[1]) +
-                  " is not a file name of the game folder (a name without folders, not . or ..)");
+    case Kind::Close:
+      if (args != 0) return fail("close takes nothing");
+      break;
+    case Kind::Hide:
+      if (args != 0) return fail("hide takes nothing");
+      break;
+    case Kind::Digest: {
+      const char* kTakes = "digest takes a file name, its size and its CRC-32 in hexadecimal";
+      if (args != 3) return fail(kTakes);
+      if (const Fit fit = ParseNumber(w[2], c.size); fit != Fit::Fits) {
+        return fail(fit == Fit::TooLarge ? NotFitting(verb, w[2], fit) : kTakes);
+      }
+      if (const Fit fit = ParseNumber(w[3], c.crc, 16); fit != Fit::Fits) {
+        return fail(fit == Fit::TooLarge
+                        ? NotFitting(verb, w[3], fit, "a CRC-32 has 8 hexadecimal digits")
+                        : kTakes);
+      }
+      if (!GameFolderName(w[1])) {
+        return fail("digest: " + Quoted(w[1]) +
+                    " is not a file name of the game folder (a name without folders, not . or ..)");
+      }
+      c.file = std::string(w[1]);
+      break;
     }
-    c.file = std::string(w[1]);
-  } else {
-    return fail("unknown command '" + verb + "'");
   }
   command = std::move(c);
   return true;
@@ -307,7 +365,7 @@ bool NextScriptCommand(std::string_view text, ScriptPlace& place,
 
 bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines) {
   if (wholeLines && !text.empty() && text.back() != '\n') {
-    error = ScriptError{static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1,
+    error = ScriptError{static_cast<int64_t>(std::count(text.begin(), text.end(), '\n')) + 1,
                         "the line is cut off (no line end)"};
     return false;
   }
@@ -341,9 +399,68 @@ std::string KeyWord(std::string_view bytes) {
     if (key == bytes) return std::string(word);
   }
   if (bytes.size() == 2 && bytes[0] == '\0' && bytes[1] >= scan::kF1 && bytes[1] < scan::kF1 + 10) {
-    return "f" + std::to_string(bytes[1] - scan::kF1 + 1);
+    // A char, not "f": GCC 12 at -O3 warns falsely (-Wrestrict) of a literal put before a
+    // temporary string.
+    return 'f' + std::to_string(bytes[1] - scan::kF1 + 1);
   }
   return {};
+}
+
+std::string FormatScriptLine(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  std::string line(VerbWord(c.kind));
+  auto add = [&line](std::string_view word) {
+    line += ' ';
+    line += word;
+  };
+  auto addPosition = [&] {
+    add(std::to_string(c.x));
+    add(std::to_string(c.y));
+  };
+  switch (c.kind) {
+    case Kind::SetClock:
+    case Kind::Wait:
+      add(SecondsText(c.centiseconds));
+      break;
+    case Kind::Move:
+      addPosition();
+      break;
+    case Kind::Click:
+    case Kind::Down:
+      add(ButtonWord(c.button));
+      if (c.hasPosition) addPosition();
+      break;
+    case Kind::Up:
+      add(ButtonWord(c.button));
+      break;
+    case Kind::Key: {
+      const std::string word = KeyWord(c.key);
+      if (word.empty()) return {};
+      add(word);
+      break;
+    }
+    case Kind::Pass:
+      if (c.passes != 1) add(std::to_string(c.passes));
+      break;
+    case Kind::Screenshot:
+      add(c.file);
+      break;
+    case Kind::ClockReads:
+      for (const int32_t r : c.reads) add(SecondsText(r));
+      break;
+    case Kind::Close:
+    case Kind::Hide:
+      break;
+    case Kind::Digest: {
+      char crc[16];
+      std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(c.crc));
+      add(c.file);
+      add(std::to_string(c.size));
+      add(crc);
+      break;
+    }
+  }
+  return line;
 }
 
 bool ReadFileContent(const std::filesystem::path& file, std::string& content) {

@@ -3,6 +3,7 @@
 // headless or in the window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,10 +36,10 @@ struct ScriptCommand {
     ClockReads,  // the values the next clock reads give
     Close,       // the window is closed at this poll
     Hide,        // the window is hidden at this poll (and may be dropped without a close)
-    Digest,      // a file the run expects in the game folder at its start
+    Digest,      // a file the run expects in the game folder at its start (the last kind)
   };
   Kind kind;
-  int line = 0;              // in the script file, from 1
+  int64_t line = 0;          // in the script file, from 1
   int64_t centiseconds = 0;  // clock, wait
   Button button = Button::Left;
   bool hasPosition = false;
@@ -49,24 +50,63 @@ struct ScriptCommand {
   std::vector<int32_t> reads;  // clock reads, in hundredths of a second (below a day)
   uint64_t size = 0;           // digest: the file's size in bytes
   uint32_t crc = 0;            // digest: its CRC-32
+
+  bool operator==(const ScriptCommand&) const = default;
 };
 
+// The words of the language, which the reader takes and the writer writes: each command's verb,
+// in the order of the kinds, and the button words.
+struct ScriptVerb {
+  ScriptCommand::Kind kind;
+  std::string_view word;
+};
+inline constexpr std::array<ScriptVerb, 13> kScriptVerbs = {{
+    {ScriptCommand::Kind::SetClock, "clock"},
+    {ScriptCommand::Kind::Wait, "wait"},
+    {ScriptCommand::Kind::Move, "move"},
+    {ScriptCommand::Kind::Click, "click"},
+    {ScriptCommand::Kind::Down, "down"},
+    {ScriptCommand::Kind::Up, "up"},
+    {ScriptCommand::Kind::Key, "key"},
+    {ScriptCommand::Kind::Pass, "pass"},
+    {ScriptCommand::Kind::Screenshot, "screenshot"},
+    {ScriptCommand::Kind::ClockReads, "reads"},
+    {ScriptCommand::Kind::Close, "close"},
+    {ScriptCommand::Kind::Hide, "hide"},
+    {ScriptCommand::Kind::Digest, "digest"},
+}};
+struct ScriptButton {
+  Button button;
+  std::string_view word;
+};
+inline constexpr std::array<ScriptButton, 2> kScriptButtons = {{
+    {Button::Left, "left"},
+    {Button::Right, "right"},
+}};
+
 struct ScriptError {
-  int line;
+  int64_t line;
   std::string message;
 };
 
 // One line (without its line end): the command, or none for a blank or comment line; false with
 // the error for a bad line. A screenshot's name is a relative path below the folder the run
 // started in (no "..", no empty part); a digest's is a bare name of the game folder.
-bool ParseScriptLine(std::string_view line, int lineNumber, std::optional<ScriptCommand>& command,
-                     ScriptError& error);
+bool ParseScriptLine(std::string_view line, int64_t lineNumber,
+                     std::optional<ScriptCommand>& command, ScriptError& error);
+
+// The line (without its line end) that ParseScriptLine reads back as the same command, its line
+// number aside: "pass" for one pass, "click left 20 8", "digest jackpot.odf 25984 0a1b2c3d"; a
+// recording writes every line through it. Empty for a key whose bytes no key command gives. The
+// command is one the reader could have given: names it takes (one word, no "#"), seconds up to
+// its limits, 1 to kMostPasses passes; a position only on a move, click or down.
+std::string FormatScriptLine(const ScriptCommand& command);
 
 // Where a script is read from next: a long script is kept as its text and its commands are read
 // one at a time as the run reaches them.
 struct ScriptPlace {
   std::size_t offset = 0;
-  int line = 0;  // of the line read last
+  int64_t line = 0;  // of the line read last (a script may hold more than 2^31 lines)
 };
 // The next command from the place on, or none at the end of the text; false for a bad line. A
 // UTF-8 byte-order mark at the start of the text is skipped.
@@ -85,6 +125,9 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, Sc
 // "12.5" as hundredths of a second (1250); false for anything that is not a non-negative decimal
 // with at most two places.
 bool ParseSeconds(std::string_view text, int64_t& centiseconds);
+// "VERB: 99999999999 is too large (at most 1000000000 seconds)" for seconds that ParseSeconds
+// refuses as too large; empty for any other text.
+std::string SecondsTooLarge(std::string_view verb, std::string_view text);
 // Hundredths of a second as a script writes them: "43200.05", "12", "0.5".
 std::string SecondsText(int64_t centiseconds);
 

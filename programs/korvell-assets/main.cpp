@@ -16,7 +16,9 @@
 
 #include "asset_makers/asset_makers.h"
 #include "asset_makers/font_maker.h"
+#include "asset_makers/game_folder.h"
 #include "asset_makers/icon_maker.h"
+#include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "programs/command_line.h"
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     std::cerr << "korvell-assets: cannot make the folder " << dir << ": " << made.message() << "\n";
     return programs::kFailure;
   }
+  platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   // The data folder is read only by the game, never played in.
   if (!icons && !data && platform::HoldGameFolder(dir) == platform::FolderHold::InUse) {
     std::cerr << "korvell-assets: the game is running in the game folder " << dir
@@ -73,11 +76,11 @@ int main(int argc, char** argv) {
   try {
     if (icons) {
       asset_makers::WriteIcons(dir);
-      return programs::kWayOut;
+      return programs::kEndedWell;
     }
     asset_makers::WritePictures(dir);
     asset_makers::WriteFontLibrary(dir);
-    if (data) return programs::kWayOut;
+    if (data) return programs::kEndedWell;
     if (asset_makers::WriteFirstInstallState(dir)) {
       std::cout << "korvell-assets: wrote a first-install jackpot.odf\n";
     }
@@ -86,5 +89,5 @@ int main(int argc, char** argv) {
     std::cerr << "korvell-assets: " << e.what() << "\n";
     return programs::kFailure;
   }
-  return programs::kWayOut;
+  return programs::kEndedWell;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_makers/game_folder.h"
 #include "game/korvell.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -41,7 +42,12 @@ const programs::ProgramUsage kUsage = {
     "  --record FILE      record the run into FILE as a script that replays it\n"
     "  --screens FILE     write the CRC-32 of the screen at every poll to FILE\n"
     "  -h, --help         show this help and exit\n"
-    "  --version          show the version and exit\n"};
+    "  --version          show the version and exit\n"
+    "\n"
+    "A screenshot is a picture below the folder the run was started in: its name ends\n"
+    "in .png (any case), no part of it begins with a dot, and none of its folders is a\n"
+    "symbolic link. It is never written into the game folder or over a file the game\n"
+    "reads or writes.\n"};
 
 std::string gameFolder;  // for a failure's message
 
@@ -84,14 +90,17 @@ int main(int argc, char** argv) {
   int64_t clock = 0;
   std::vector<programs::Option> options = programs::RunOptionTable(run, false);
   options.push_back({"--script", "file", programs::StoreIn(scriptFile)});
-  options.push_back({"--clock", "seconds",
-                     [&](const std::string& v) { return platform::replay::ParseSeconds(v, clock); },
-                     "--clock takes seconds since midnight, such as 43200.5"});
+  options.push_back(
+      {"--clock", "seconds",
+       [&](const std::string& v) { return platform::replay::ParseSeconds(v, clock); },
+       "--clock takes seconds since midnight, such as 43200.5",
+       [](const std::string& v) { return platform::replay::SecondsTooLarge("--clock", v); }});
   options.push_back({"--notes", "file", programs::StoreIn(notes.name)});
   options.push_back({"--wav", "file", programs::StoreIn(wav.name)});
   if (const auto status = programs::ReadCommandLine(argc, argv, kUsage, options)) return *status;
 
   korvell::HandIdentityToPlatform();
+  platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   std::string script;
   if (!scriptFile.empty() &&
       !programs::ReadScriptFile(program, programs::ScriptFile::Script, scriptFile, script)) {
@@ -110,6 +119,7 @@ int main(int argc, char** argv) {
   platform::headless::HeadlessBackend backend({}, clock, CurrentDirectory());
   backend.ContinueWithScriptText(std::move(script));
   backend.KeepSamples(wav.file != nullptr);
+  backend.KeepMusic(notes.file != nullptr);
   backend.KeepScreenDigests(run.screens.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(run.dir);

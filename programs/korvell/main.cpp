@@ -6,8 +6,9 @@
 // program as installed; a file of the player's folder wins. With --dir it plays in DIR as it
 // stands, writing nothing of its own there, and reads what DIR lacks from the data folder too.
 // The game holds its folder for as long as it runs, from before it writes anything there. A
-// replay holds nothing: it plays on a copy of the folder in a temporary folder, which leaves out
-// the files of writes in progress, so that the player's own files are never touched.
+// replay holds nothing and makes nothing there: it plays on a copy of the folder in a temporary
+// folder, which leaves out the files of writes in progress (and, for the player's folder, is
+// completed as a first start would complete it), so that the player's own files are never touched.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -109,6 +110,7 @@ namespace fs = std::filesystem;
 // (or cut short) is left out, as it may be gone before it is copied.
 class FolderCopy {
  public:
+  // A copy of from, or an empty folder when from is empty.
   bool Make(const std::string& from, std::string& why) {
     std::string pattern = (fs::temp_directory_path() / "korvell-replay-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -117,6 +119,7 @@ class FolderCopy {
     }
     path_ = pattern;
     std::error_code e;
+    if (from.empty()) return true;
     for (const auto& entry : fs::directory_iterator(from, e)) {
       std::error_code f;
       if (platform::IsUnfinishedFileName(entry.path().filename().string())) continue;
@@ -138,6 +141,18 @@ class FolderCopy {
  private:
   fs::path path_;
 };
+
+// Makes or completes a player's folder as a first start does (PrepareGameFolder); false, with the
+// failure said, when it cannot.
+bool PrepareFolder(const std::string& dir, bool removeEarlierCopies) {
+  try {
+    asset_makers::PrepareGameFolder(dir, removeEarlierCopies);
+    return true;
+  } catch (const std::runtime_error& e) {
+    ReportFailure(e.what());
+    return false;
+  }
+}
 
 // Holds the game folder for the whole run, making the player's folder first when it is missing
 // (PrepareGameFolder says why when it cannot be made; made says whether it was made here). False,
@@ -183,6 +198,7 @@ int main(int argc, char** argv) {
   if (const auto status = programs::ReadCommandLine(argc, argv, usage, options)) return *status;
 
   korvell::HandIdentityToPlatform();
+  platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   std::string recording;
   if (!run.replay.empty()) {
     const std::string problem =
@@ -219,14 +235,9 @@ int main(int argc, char** argv) {
     return programs::kFailure;
   }
   std::string data;
+  const bool replay = !run.replay.empty();
   if (playersFolder) {
-    try {
-      // A replay holds nothing: a game may be playing in the folder, reading the copies.
-      asset_makers::PrepareGameFolder(dir, run.replay.empty());
-    } catch (const std::runtime_error& e) {
-      ReportFailure(e.what());
-      return programs::kFailure;
-    }
+    if (!replay && !PrepareFolder(dir, true)) return programs::kFailure;
     folderForMessages = dir;
     data = asset_makers::GameDataFolder();
     if (!std::filesystem::is_directory(data)) {
@@ -245,11 +256,19 @@ int main(int argc, char** argv) {
   }
   dataForMessages = data;
   FolderCopy copy;
-  if (!run.replay.empty()) {
-    if (!copy.Make(dir, why)) {
+  if (replay) {
+    // The player's folder may not be made yet: the replay then plays where a first start would.
+    const bool missing = playersFolder && !std::filesystem::is_directory(dir);
+    if (missing) {
+      std::cerr << "korvell: there is no game folder " << dir
+                << " yet: the replay plays on a first-install game folder\n";
+    }
+    if (!copy.Make(missing ? std::string() : dir, why)) {
       ReportFailure(("cannot copy the game folder for the replay: " + why).c_str());
       return programs::kFailure;
     }
+    // What a first start adds to the player's folder, added to the copy alone.
+    if (playersFolder && !PrepareFolder(copy.Path(), false)) return programs::kFailure;
     programs::SayReplayFolderDifferences(usage.program, recording, copy.Path(), folderForMessages);
     dir = copy.Path();
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,39 @@ TEST(OneGamePerFolder, ASecondStartWhileTheGamePlaysIsRefusedAndTouchesNothing) 
   const auto next = g.Run("");
   EXPECT_EQ(next.exitStatus, 0) << next.standardError;
   EXPECT_FALSE(fs::exists(unfinished));
+}
+
+// A start removes what the game's own writes left, and nothing that only looks like it: the folder
+// a run plays in may be anyone's (korvell-headless plays in the folder it is started from).
+TEST(OneGamePerFolder, AStartRemovesTheGamesOwnLitterAndNothingElse) {
+  GameFolder g;
+  const fs::path ownLitter[] = {
+      LeaveUnfinishedFile(g.State()), LeaveUnfinishedFile(g.dir.Path() / "plcard1.scr"),
+      LeaveUnfinishedFile(g.dir.Path() / "korvell.fon"),
+      LeaveUnfinishedFile(g.dir.Path() / "JACKPOT.ODF"),  // the game finds files in any case
+  };
+  const char* othersFiles[] = {
+      ".bashrc.backup",        // another file's backup
+      ".vimrc.oldcfg",         //
+      ".config.tar123",        //
+      ".notes.txt.abc123",     // six letters and digits after any other name
+      ".screen.png.Ab12cd",    // a file the game does not write in its folder
+      ".jackpot.odf.bak",      // the game's name with another ending
+      ".jackpot.odf.Ab12cde",  // one letter too many
+      ".jackpot.odf.Ab_2cd",   // not a letter or digit
+      "jackpot.odf.Ab12cd",    // no leading dot
+      ".jackpot.odf-Ab12cd",   //
+      "..jackpot.odf.Ab12cd",  //
+      ".xjackpot.odf.Ab12cd",  //
+  };
+  for (const char* name : othersFiles) std::ofstream(g.dir.Path() / name) << "theirs";
+
+  const auto r = g.Run("");
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  for (const fs::path& litter : ownLitter) EXPECT_FALSE(fs::exists(litter)) << litter;
+  for (const char* name : othersFiles) {
+    EXPECT_EQ(ReadFileText(g.dir.Path() / name), "theirs") << name;
+  }
 }
 
 }  // namespace

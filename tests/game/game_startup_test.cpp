@@ -116,6 +116,9 @@ TEST(StartUp, CardFlagsAndDigitsAreTakenAsStored) {
   EXPECT_EQ(ReadSingleRecord(g.State(), record::CardOn(3)), 0.5f);
 }
 
+#define START_AFRESH \
+  "; to start afresh see \"Resetting money or colours\" in man korvell or the README"
+
 struct Failure {
   const char* what;
   void (*spoil)(const GameFolder&);
@@ -133,32 +136,55 @@ const Failure kFailures[] = {
      },
      "Illegal function call"},
     {"empty state file", [](const GameFolder& g) { WriteFileBytes(g.State(), {}); },
-     "Input past end of file: jackpot.odf"},
+     "jackpot.odf, record 32 (colour 1's value): the file ends before this record (Input past "
+     "end of file: jackpot.odf)" START_AFRESH},
     {"short state file",
      [](const GameFolder& g) {
        auto bytes = ReadFileBytes(g.State());
        bytes.resize(100 * 128);
        WriteFileBytes(g.State(), bytes);
      },
-     "Input past end of file: jackpot.odf"},
+     "jackpot.odf, record 104 (colour 19's value): the file ends before this record (Input past "
+     "end of file: jackpot.odf)" START_AFRESH},
+    {"state file cut in the last record the start reads",
+     [](const GameFolder& g) {
+       auto bytes = ReadFileBytes(g.State());
+       bytes.resize(199 * 128 + 4);  // in the middle of the last colour's value
+       WriteFileBytes(g.State(), bytes);
+     },
+     "jackpot.odf, record 200 (colour 43's value): the file ends before this record (Input past "
+     "end of file: jackpot.odf)" START_AFRESH},
+    {"state file of hundreds of megabytes (sparse)",
+     [](const GameFolder& g) { fs::resize_file(g.State(), 300u << 20); },
+     "jackpot.odf is 314572800 bytes, more than such a file can be (at most 65536)" START_AFRESH},
+    {"state file that is a FIFO",
+     [](const GameFolder& g) {
+       fs::remove(g.State());
+       ::mkfifo(g.State().c_str(), 0644);
+     },
+     "Bad file mode: jackpot.odf is not a plain file" START_AFRESH},
+    {"state file that is a folder",
+     [](const GameFolder& g) {
+       fs::remove(g.State());
+       fs::create_directory(g.State());
+     },
+     "Bad file mode: jackpot.odf is not a plain file" START_AFRESH},
     {"colour with a bit outside its fields",
      [](const GameFolder& g) {
        WriteMoneyRecord(g.State(), record::Colour(1), platform::Money::FromWhole(64));
      },
-     "jackpot.odf, record 36 (colour 2's value): Illegal function call; to start afresh see "
-     "\"Resetting money or colours\" in man korvell or the README"},
+     "jackpot.odf, record 36 (colour 2's value): Illegal function call" START_AFRESH},
     {"colour past a whole number's range",
      [](const GameFolder& g) {
        WriteMoneyRecord(g.State(), record::Colour(2), platform::Money{INT64_MAX});
      },
-     "jackpot.odf, record 40 (colour 3's value): Overflow; to start afresh see \"Resetting money "
-     "or colours\" in man korvell or the README"},
+     "jackpot.odf, record 40 (colour 3's value): Overflow" START_AFRESH},
     {"picture that is a FIFO",
      [](const GameFolder& g) {
        fs::remove(g.dir.Path() / "upup.but");
        ::mkfifo((g.dir.Path() / "upup.but").c_str(), 0644);
      },
-     "Bad file mode: upup.but"},
+     "Bad file mode: upup.but is not a plain file"},
     {"picture with a wrong marker",
      [](const GameFolder& g) {
        auto bytes = ReadFileBytes(g.dir.Path() / "upup.but");

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/program.h"
@@ -141,10 +143,30 @@ TEST_F(Files, WhatIsNotARegularFileIsRefusedWithItsName) {
         platform::CloseAllFiles();
         ADD_FAILURE() << "opened";
       } catch (const platform::PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), std::string("Bad file mode: ") + name);
+        EXPECT_EQ(e.Number(), platform::kBadFileMode);
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("Bad file mode: ") + name + " is not a plain file");
       }
     }
   }
+}
+
+// A file larger than its kind can be is refused before anything of it is read.
+TEST_F(Files, ARecordFileLargerThanItsBoundIsRefusedWithItsSize) {
+  Write("big.odf", std::string(300, 'b'));
+  for (const Access access : {Access::Read, Access::Write}) {
+    try {
+      platform::OpenRecordFile(1, "big.odf", access, 256);
+      platform::CloseAllFiles();
+      ADD_FAILURE() << "opened";
+    } catch (const platform::PlatformError& e) {
+      EXPECT_EQ(e.Number(), platform::kBadFileMode);
+      EXPECT_EQ(std::string(e.what()),
+                "big.odf is 300 bytes, more than such a file can be (at most 256)");
+    }
+  }
+  platform::OpenRecordFile(1, "big.odf", Access::Read, 300);
+  platform::CloseFile(1);
 }
 
 TEST_F(Files, AMissingGameFolderIsPathNotFoundWithItsName) {
@@ -222,9 +244,10 @@ TEST_F(FilesWithDataFolder, AMissingDataFolderHoldsNothingButAMissingGameFolderF
 }
 
 // A file written whole goes first to a fresh file beside it; what a kill leaves of one is told by
-// its name, which no other name is taken for.
-TEST(FileBesideAWrite, IsToldByItsNameAlone) {
+// its name, for the game's own files only.
+TEST(FileBesideAWrite, IsToldByItsNameAloneForTheGamesOwnFiles) {
   TempFolder folder;
+  platform::SetOwnFileNames({"jackpot.odf", "korvell.fon"});
   for (const std::string& target : {folder / "jackpot.odf", std::string("korvell.fon")}) {
     std::string name = platform::UnfinishedFileTemplate(target);
     if (target.find('/') == std::string::npos) name = folder / name;
@@ -234,11 +257,29 @@ TEST(FileBesideAWrite, IsToldByItsNameAlone) {
     EXPECT_EQ(fs::path(name).parent_path(), folder.Path());
     EXPECT_TRUE(platform::IsUnfinishedFileName(fs::path(name).filename().string())) << name;
   }
-  for (const char* name : {"jackpot.odf", "jackpot.odf.Ab12cd", ".jackpot.odf.Ab12c",
-                           ".jackpot.odf.Ab12cde", ".jackpot.odf.Ab_2cd", ".jackpot.odf-Ab12cd",
-                           "..Ab12cd", ".Ab12cd", ".jackpot.odf.Ab12cd.png", ""}) {
+  EXPECT_TRUE(platform::IsUnfinishedFileName(".KORVELL.FON.Ab12cd"));
+  for (const char* name :
+       {"jackpot.odf", "jackpot.odf.Ab12cd", ".jackpot.odf.Ab12c", ".jackpot.odf.Ab12cde",
+        ".jackpot.odf.Ab_2cd", ".jackpot.odf-Ab12cd", "..Ab12cd", ".Ab12cd",
+        ".jackpot.odf.Ab12cd.png", "", ".notes.txt.abc123", ".bashrc.backup", ".upup.but.Ab12cd"}) {
     EXPECT_FALSE(platform::IsUnfinishedFileName(name)) << name;
   }
+  platform::SetOwnFileNames({});
+  EXPECT_FALSE(platform::IsUnfinishedFileName(".jackpot.odf.Ab12cd"));
+}
+
+// The name beside a write fits the folder however long the file's name is.
+TEST(FileBesideAWrite, ALongNameIsWrittenWhole) {
+  TempFolder folder;
+  for (const std::size_t length : {247u, 248u, 255u}) {
+    const std::string name(length, 'n');
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    ASSERT_TRUE(platform::PutWholeFile(folder / name, bytes, 0644))
+        << length << ": " << std::strerror(errno);
+    EXPECT_EQ(testing_support::ReadFileBytes(folder / name), bytes);
+    EXPECT_LE(fs::path(platform::UnfinishedFileTemplate(name)).filename().string().size(), 255u);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
 }
 
 TEST(Programs, OnlyTheGameItselfCanBeStarted) {

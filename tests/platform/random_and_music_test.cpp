@@ -49,6 +49,7 @@ TEST(Clock, HundredthsOfTheVirtualClock) {
 TEST(Music, NotesOctavesAndTiming) {
   HeadlessBackend backend({}, 0, ".");
   backend.KeepSamples(true);
+  backend.KeepMusic(true);
   platform::UseBackend(backend);
   platform::sound::octave = 4;
   platform::PlayMusic("O2 GFEDBA");
@@ -59,6 +60,14 @@ TEST(Music, NotesOctavesAndTiming) {
   EXPECT_EQ(backend.ClockTicks(), 7 * 5000);
   EXPECT_EQ(backend.Samples().size(), 7u * 22050u);
   EXPECT_EQ(platform::sound::octave, 2);
+
+  // Unasked, a long run keeps neither: the clock moves all the same.
+  HeadlessBackend quiet({}, 0, ".");
+  platform::UseBackend(quiet);
+  for (int i = 0; i < 100; ++i) platform::PlayMusic("O2 GFEDBA");
+  EXPECT_TRUE(quiet.Music().empty());
+  EXPECT_TRUE(quiet.Samples().empty());
+  EXPECT_EQ(quiet.ClockTicks(), 600 * 5000);
 
   int octave = 4;
   const auto notes = platform::ParseMusic("o1 g  O3A b", octave);
@@ -79,6 +88,7 @@ TEST(Music, FrequenciesAreEqualTemperedFromMiddleC) {
 
 TEST(Music, CharactersOutsideTheLanguageAreIllegalAndPlayNothing) {
   HeadlessBackend backend({}, 0, ".");
+  backend.KeepMusic(true);
   platform::UseBackend(backend);
   for (const char* bad : {"O2 c#", "T120 c", "O7 c", "O c", "c4", "L8c", "O2 H", "c."}) {
     try {

@@ -38,7 +38,10 @@ GOOD = {
     'build/generated.cpp': '#include "nowhere/at-all.h"\n',  # the build's own, never read
     'low/CMakeLists.txt': 'add_library(korvell_low STATIC a.cpp)\n',
     'high/CMakeLists.txt': 'add_library(korvell_high INTERFACE)\n',
-    'top/CMakeLists.txt': 'add_executable(top main.cpp)\n',
+    'top/CMakeLists.txt': 'add_executable(top main.cpp)\ntarget_link_libraries(top PRIVATE all)\n',
+    # An umbrella outside the table, which a program may link as it may link all it holds.
+    'CMakeLists.txt': 'add_library(all INTERFACE)\ntarget_link_libraries(all INTERFACE korvell_high '
+                      'korvell_low SDL2::SDL2)\n',
 }
 
 
@@ -79,6 +82,8 @@ class CheckLayers(unittest.TestCase):
              'high/b.h:1: low/gone.h: no such file (an include names its path from the top)'),
             ('a folder the table does not hold', 'loose/d.cpp', '#include "low/a.h"\n',
              'loose/d.cpp: its folder is not in the table of docs/architecture.md'),
+            ('an include of the tree in angle brackets', 'low/a.cpp', '#include <high/b.h>\n',
+             'low/a.cpp:1: high/b.h: low/ may not include high/ (docs/architecture.md)'),
         ]
         for what, name, text, said in cases:
             with self.subTest(what):
@@ -92,6 +97,25 @@ class CheckLayers(unittest.TestCase):
         status, said = run_check(files)
         self.assertEqual(status, 1)
         self.assertIn('high/b.h:1: loose/d.h: its folder is not in the table', said)
+
+    def test_each_wrong_link_fails_with_its_place(self):
+        cases = [
+            ('a library up a layer', 'low/CMakeLists.txt',
+             'add_library(korvell_low STATIC a.cpp)\ntarget_link_libraries(korvell_low PUBLIC\n'
+             '  korvell_high)\n',
+             'low/CMakeLists.txt:2: korvell_low (low/) may not link korvell_high (high/) '
+             '(docs/architecture.md)'),
+            ('through an umbrella', 'other/CMakeLists.txt',
+             'add_library(korvell_other STATIC one.cpp)\n'
+             'target_link_libraries(korvell_other PRIVATE all)\n',
+             'other/CMakeLists.txt:2: korvell_other (other/) may not link korvell_high (high/) '
+             '(docs/architecture.md)'),
+        ]
+        for what, name, text, said in cases:
+            with self.subTest(what):
+                files = dict(GOOD)
+                files[name] = text
+                self.assertEqual(run_check(files), (1, said + '\n'))
 
     def test_a_library_that_is_not_static_fails(self):
         for line in ('add_library(korvell_low a.cpp)\n', 'add_library(korvell_low SHARED a.cpp)\n',

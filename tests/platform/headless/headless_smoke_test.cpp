@@ -55,12 +55,12 @@ TEST(HeadlessDriver, AnOutputThatCannotBeWrittenFailsWithItsNameAndReason) {
   const UnwritableOutput cases[] = {
       {"notes", {"--notes", "MISSING"}, testing_support::kClickExit},
       {"wav", {"--wav", "MISSING"}, testing_support::kClickExit},
-      {"screenshot", {}, std::string("screenshot none/out\n") + testing_support::kClickExit},
+      {"screenshot", {}, std::string("screenshot none/out.png\n") + testing_support::kClickExit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::GameFolder g;
-    const std::string missing = g.shots / "none/out";
+    const std::string missing = g.shots / "none/out.png";
     const auto before = testing_support::ReadFileBytes(g.State());
     const std::string scriptFile = g.shots / "script.txt";
     std::ofstream(scriptFile) << "click left 20 10\npass\n" << c.script;  // a bet change, then

@@ -2,15 +2,20 @@
 // screenshots only below the folder the run started in and never over a file of the game folder,
 // its digests read only plain files of the game folder in little memory, its passes are bounded
 // and the recorder keeps within the bound, and a long line takes a few times its size.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/replay/script.h"
@@ -60,8 +65,17 @@ TEST_F(Screenshots, ANameThatLeavesTheStartFolderIsRefusedByItsLineBeforeTheRun)
   using namespace std::string_literals;
   Write(root_.Path() / "victim.txt", "mine\n");
   Write(Start() / "notes.txt", "mine\n");
-  const std::string names[] = {(root_.Path() / "victim.txt").string(), "../victim.txt",
-                               "sub/../../victim.txt", "notes.txt\0.png"s};
+  Write(Start() / ".bashrc", "mine\n");
+  fs::create_directory(Start() / ".ssh");
+  Write(Start() / ".ssh/authorized_keys", "mine\n");
+  const std::string names[] = {(root_.Path() / "victim.txt").string(),
+                               "../victim.txt",
+                               "sub/../../victim.txt",
+                               "notes.txt\0.png"s,
+                               "notes.txt",
+                               ".bashrc",
+                               ".ssh/authorized_keys",
+                               ".ssh/shot.png"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const auto r = RunGame(
@@ -71,27 +85,68 @@ TEST_F(Screenshots, ANameThatLeavesTheStartFolderIsRefusedByItsLineBeforeTheRun)
     EXPECT_NE(r.standardError.find(":3: "), std::string::npos) << r.standardError;
     EXPECT_EQ(ReadFileText(root_.Path() / "victim.txt"), "mine\n");
     EXPECT_EQ(ReadFileText(Start() / "notes.txt"), "mine\n");
+    EXPECT_EQ(ReadFileText(Start() / ".bashrc"), "mine\n");
+    EXPECT_EQ(ReadFileText(Start() / ".ssh/authorized_keys"), "mine\n");
     EXPECT_TRUE(StateUnchanged());
   }
 }
 
-TEST_F(Screenshots, AFolderOnTheWayThatLeadsOutIsRefusedWhenTheLineRuns) {
+// Every folder on the way is a real folder: a symbolic link is refused wherever it leads, as the
+// place it leads to may change while the run goes on.
+TEST_F(Screenshots, AFolderOnTheWayThatIsASymbolicLinkIsRefusedWhenTheLineRuns) {
   fs::create_directory(root_.Path() / "outside");
   fs::create_directory_symlink(root_.Path() / "outside", Start() / "out");
   fs::create_directory(Start() / "sub");
-  fs::create_directory_symlink("sub", Start() / "in");  // leads to a folder inside: taken
-  const auto r =
-      RunGame(Game(),
-              std::string(kBetThen) + "screenshot in/kept.png\nscreenshot out/shot.png\n" +
-                  testing_support::kClickExit,
-              Start());
-  EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.standardError, "korvell-headless: cannot write " +
-                                 (Start() / "out/shot.png").string() +
-                                 ": it leads out of the folder the run started in\n");
-  EXPECT_TRUE(fs::is_empty(root_.Path() / "outside"));
-  EXPECT_EQ(testing_support::ReadPng(Start() / "sub/kept.png").width, 320);
-  EXPECT_TRUE(StateUnchanged());
+  fs::create_directory(Start() / "sub/deeper");
+  fs::create_directory_symlink("sub", Start() / "in");  // leads to a folder inside
+  struct Case {
+    std::string name, link;
+  };
+  const Case cases[] = {{"out/shot.png", "out"},
+                        {"in/shot.png", "in"},
+                        {"sub/../out/shot.png", ""},
+                        {"./in/deeper/shot.png", "./in"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = RunGame(Game(),
+                           std::string(kBetThen) + "screenshot sub/deeper/kept.png\nscreenshot " +
+                               c.name + "\n" + testing_support::kClickExit,
+                           Start());
+    if (c.link.empty()) {  // refused for its "..", before the run
+      EXPECT_EQ(r.exitStatus, 2);
+      continue;
+    }
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.standardError, "korvell-headless: cannot write " + (Start() / c.name).string() +
+                                   ": the folder " + c.link +
+                                   " is a symbolic link; a screenshot's folders are real "
+                                   "folders\n");
+    EXPECT_TRUE(fs::is_empty(root_.Path() / "outside"));
+    EXPECT_EQ(Names(Start() / "sub"), (std::vector<std::string>{"deeper"}));
+    EXPECT_EQ(testing_support::ReadPng(Start() / "sub/deeper/kept.png").width, 320);
+    EXPECT_TRUE(StateUnchanged());
+  }
+}
+
+// A state file that is a link to a picture below the run's folder is still the state file: a
+// screenshot never replaces a file the game reads or writes, whatever name leads to it.
+TEST_F(Screenshots, AFileTheGameReadsThroughALinkIsNeverReplaced) {
+  // jackpot.odf leads through shots/chain.png to shots/state.png.
+  fs::create_directory(Start() / "shots");
+  fs::rename(Game() / "jackpot.odf", Start() / "shots/state.png");
+  fs::create_symlink("state.png", Start() / "shots/chain.png");
+  fs::create_symlink(Start() / "shots/chain.png", Game() / "jackpot.odf");
+  fs::create_hard_link(Start() / "shots/state.png", Start() / "shots/hard.png");
+  for (const char* name : {"shots/state.png", "shots/chain.png", "shots/hard.png"}) {
+    SCOPED_TRACE(name);
+    const auto r = RunGame(
+        Game(), std::string(kBetThen) + "screenshot " + name + "\n" + testing_support::kClickExit,
+        Start());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.standardError, "korvell-headless: cannot write " + (Start() / name).string() +
+                                   ": it is a file the game reads or writes\n");
+    EXPECT_TRUE(StateUnchanged());
+  }
 }
 
 // The file is written whole beside its name and renamed into place: a symlink or a hard link at
@@ -114,6 +169,52 @@ TEST_F(Screenshots, AFileAtTheNameIsReplacedNeverWrittenThrough) {
   EXPECT_EQ(Names(Start()), (std::vector<std::string>{"hard.png", "old.png", "shot.png"}));
 }
 
+// A second process that swaps the folder of the screenshots for a link to the game folder or to
+// a folder outside, again and again while the run takes its screenshots: each one is written in
+// the real folder or refused, never into the game folder or outside.
+TEST_F(Screenshots, AFolderSwappedWhileTheRunGoesOnNeverSendsOneElsewhere) {
+  fs::create_directory(root_.Path() / "outside");
+  fs::create_directory(Start() / "shots");
+  fs::create_directory_symlink(Game(), Start() / "to-game");
+  fs::create_directory_symlink(root_.Path() / "outside", Start() / "to-outside");
+  std::string script(kBetThen);
+  for (int i = 0; i < 100; ++i)
+    script += "screenshot shots/shot" + std::to_string(i % 5) + ".png\n";
+  script += testing_support::kClickExit;
+  Write(Start() / "race.txt", script);
+  const auto gameNames = Names(Game());
+
+  std::atomic<bool> racing{true};
+  std::thread swapper([&] {
+    const std::string shots = Start() / "shots";
+    const std::string links[] = {Start() / "to-game", Start() / "to-outside"};
+    for (unsigned i = 0; racing; ++i) {
+      const std::string& link = links[i % 2];
+      // Swapped and back, so that between two swaps "shots" is the real folder again.
+      ::renameat2(AT_FDCWD, shots.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+      ::renameat2(AT_FDCWD, shots.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+      // Most screenshots find the real folder, so that a run takes many before one is refused.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  });
+  int refused = 0;
+  for (int run = 0; run < 10; ++run) {
+    const auto r = RunCommand(
+        {KORVELL_HEADLESS_PATH, "--dir", Game().string(), "--script", "race.txt"}, Start());
+    EXPECT_TRUE(r.exitStatus == 0 || r.exitStatus == 1) << r.standardError;
+    refused += r.exitStatus == 1;
+    if (r.exitStatus == 0) {  // the exit saved the bet: put the state back for the next run
+      testing_support::WriteFileBytes(Game() / "jackpot.odf", state_);
+    }
+  }
+  racing = false;
+  swapper.join();
+  EXPECT_TRUE(StateUnchanged());
+  EXPECT_EQ(Names(Game()), gameNames);
+  EXPECT_TRUE(fs::is_empty(root_.Path() / "outside"));
+  RecordProperty("refused runs", refused);
+}
+
 // Compared by the folder's identity, whatever the path says: from the game folder itself, from
 // above it, and with the game folder given through another name.
 TEST_F(Screenshots, NoneIsWrittenIntoTheGameFolder) {
@@ -123,10 +224,10 @@ TEST_F(Screenshots, NoneIsWrittenIntoTheGameFolder) {
     std::string name;
   };
   const Case cases[] = {
-      {Game(), Game(), "jackpot.odf"},
       {Game(), Game(), "new.png"},
-      {root_.Path(), Game(), "game/jackpot.odf"},
-      {root_.Path(), root_.Path() / "alias", "game/korvell.fon"},
+      {Game(), Game(), "./new.png"},
+      {root_.Path(), Game(), "game/new.png"},
+      {root_.Path(), root_.Path() / "alias", "game/new.png"},
   };
   const auto before = Names(Game());
   for (const Case& c : cases) {
@@ -179,6 +280,21 @@ TEST_F(Digests, OnlyPlainFilesOfTheGameFolderAreRead) {
             "plain file\n"
             "korvell-headless: the game folder is not as the recording began: fifo.txt is not a "
             "plain file\n");
+}
+
+// A digest finds its file as the game does, in any letter case; a name from a stranger's file is
+// quoted safely where it is said.
+TEST_F(Digests, AreLookedUpAsTheGameLooksUpItsFiles) {
+  const std::string matching = std::to_string(state_.size()) + " " + Crc32Text(state_);
+  Write(Start() / "digests.txt",
+        "digest JACKPOT.ODF " + matching + "\ndigest Jackpot.Odf " + matching +
+            "\ndigest \x1b]0;gone\x07 1 0\n");
+  const auto r = RunCommand(
+      {KORVELL_HEADLESS_PATH, "--dir", Game().string(), "--script", "digests.txt"}, Start());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.standardError,
+            "korvell-headless: the game folder is not as the recording began: \\x1b]0;gone\\x07 "
+            "is missing\n");
 }
 
 // A file far larger than the memory is answered without holding it.

@@ -173,9 +173,11 @@ TEST(RecordingHeader, NamesNoFileOfAWriteInProgress) {
   platform::headless::HeadlessBackend backend({}, 0, scratch.Path().string());
   platform::UseBackend(backend);
   platform::SetGameFolder(folder.Path().string());
+  platform::SetOwnFileNames({"jackpot.odf"});  // as the programs name the game's files
   std::string why;
   ASSERT_TRUE(platform::replay::StartRecording(scratch / "recording.txt", why)) << why;
   platform::replay::StopRecording();
+  platform::SetOwnFileNames({});
   platform::SetGameFolder(".");
   const std::string header = ReadFileText(scratch / "recording.txt");
   EXPECT_NE(header.find("\ndigest jackpot.odf "), std::string::npos) << header;

@@ -1,8 +1,11 @@
-// The input script: its commands, the lines it refuses and why, and the words of every key.
+// The input script: its commands, the lines it refuses and why, the words of every key, and the
+// lines the writer gives, which read back as the commands they were written from.
 #include "platform/replay/script.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -50,6 +53,9 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
       {"screenshot shots//shot.png", 1},
       {"screenshot shots/", 1},
       {"screenshot shots/.", 1},
+      {"pass\npass\nscreenshot .bashrc", 3},
+      {"screenshot .ssh/authorized_keys", 1},
+      {"screenshot shot.txt", 1},
       {"pass\ndigest /etc/passwd 1 0", 2},
       {"digest ../jackpot.odf 1 0", 1},
       {"digest sub/jackpot.odf 1 0", 1},
@@ -70,6 +76,11 @@ TEST(Script, BadLinesAreReportedWithTheirNumbers) {
 
 // What a line says when it is refused: the numbers too large for their field say so, with the
 // limit where there is one.
+// What every refusal of a screenshot's name ends with.
+#define RULE                                                                                     \
+  "; a screenshot is a picture named *.png below the folder the run started in, no part of its " \
+  "name beginning with a dot"
+
 TEST(Script, RefusedLinesSayWhy) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> cases[] = {
@@ -85,20 +96,27 @@ TEST(Script, RefusedLinesSayWhy) {
       {"wait 99999999999", "wait: 99999999999 is too large (at most 1000000000 seconds)"},
       {"clock 1000000000.01", "clock: 1000000000.01 is too large (at most 1000000000 seconds)"},
       {"reads 1 86400", "reads: 86400 is too large (seconds since midnight, below 86400)"},
-      {"screenshot /tmp/shot.png",
-       "screenshot: /tmp/shot.png is an absolute path; a screenshot is a file below the folder the "
-       "run started in"},
-      {"screenshot a/../../shot.png",
-       "screenshot: a/../../shot.png goes up a folder (..); a screenshot is a file below the "
-       "folder "
-       "the run started in"},
+      {"screenshot /tmp/shot.png", "screenshot: /tmp/shot.png is an absolute path" RULE},
+      {"screenshot a/../../shot.png", "screenshot: a/../../shot.png goes up a folder (..)" RULE},
       {"screenshot a//shot.png",
-       "screenshot: a//shot.png has an empty part (two slashes, or one at the end); a screenshot "
-       "is "
-       "a file below the folder the run started in"},
-      {"screenshot a/.",
-       "screenshot: a/. names a folder; a screenshot is a file below the folder "
-       "the run started in"},
+       "screenshot: a//shot.png has an empty part (two slashes, or one at the end)" RULE},
+      {"screenshot a/.", "screenshot: a/. has a part that begins with a dot" RULE},
+      // A picture, nothing else: a stranger's recording must not replace a file of anyone's.
+      {"screenshot .bashrc", "screenshot: .bashrc has a part that begins with a dot" RULE},
+      {"screenshot .ssh/authorized_keys",
+       "screenshot: .ssh/authorized_keys has a part that begins with a dot" RULE},
+      {"screenshot shots/.hidden.png",
+       "screenshot: shots/.hidden.png has a part that begins with a dot" RULE},
+      {"screenshot .config/shot.png",
+       "screenshot: .config/shot.png has a part that begins with a dot" RULE},
+      {"screenshot notes.txt", "screenshot: notes.txt does not end in .png" RULE},
+      {"screenshot jackpot.odf", "screenshot: jackpot.odf does not end in .png" RULE},
+      {"screenshot shot.png.txt", "screenshot: shot.png.txt does not end in .png" RULE},
+      {"screenshot shot.png/",
+       "screenshot: shot.png/ has an empty part (two slashes, or one at the end)" RULE},
+      // A stranger's word is quoted safely: no escape sequence reaches the terminal whole.
+      {"screenshot \x1b]0;owned\x07", "screenshot: \\x1b]0;owned\\x07 does not end in .png" RULE},
+      {"\x1b[2J", "unknown command '\\x1b[2J'"},
       {"digest ../x 1 0",
        "digest: ../x is not a file name of the game folder (a name without folders, not . or ..)"},
       {"screenshot a\0b.png"s, "the line holds a NUL byte"},
@@ -109,6 +127,11 @@ TEST(Script, RefusedLinesSayWhy) {
     EXPECT_FALSE(platform::replay::ParseScript(text, commands, error)) << text;
     EXPECT_EQ(error.message, said) << text;
   }
+  // A word of a stranger's file is cut where a message quotes it.
+  std::vector<platform::replay::ScriptCommand> commands;
+  platform::replay::ScriptError error{};
+  EXPECT_FALSE(platform::replay::ParseScript(std::string(100000, 'w'), commands, error));
+  EXPECT_EQ(error.message, "unknown command '" + std::string(80, 'w') + "... (100000 bytes)'");
 }
 
 // A file saved by an editor that begins with a UTF-8 byte-order mark reads as it shows; the mark
@@ -174,7 +197,7 @@ TEST(Script, CommandsAndKeys) {
   platform::replay::ScriptError error{};
   ASSERT_TRUE(platform::replay::ParseScript(
       "clock 43200.5\nwait 2\nclick right 600 10 # a comment\nkey A\nkey esc\nkey f10\n"
-      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/out.png\npass 10000\n",
+      "key up\npass 3\nscreenshot out.png\nscreenshot ./shots/OUT.PNG\npass 10000\n",
       commands, error));
   ASSERT_EQ(commands.size(), 11u);
   EXPECT_EQ(commands[0].centiseconds, 4320050);
@@ -188,8 +211,118 @@ TEST(Script, CommandsAndKeys) {
   EXPECT_EQ(commands[6].key, std::string("\0\x48", 2));
   EXPECT_EQ(commands[7].passes, 3);
   EXPECT_EQ(commands[8].file, "out.png");
-  EXPECT_EQ(commands[9].file, "./shots/out.png");
+  EXPECT_EQ(commands[9].file, "./shots/OUT.PNG");
   EXPECT_EQ(commands[10].passes, platform::replay::kMostPasses);
+}
+
+// The command of one line, which must be good.
+platform::replay::ScriptCommand ReadLine(std::string_view line) {
+  std::optional<platform::replay::ScriptCommand> command;
+  platform::replay::ScriptError error{};
+  EXPECT_TRUE(platform::replay::ParseScriptLine(line, 7, command, error))
+      << line << ": " << error.message;
+  EXPECT_TRUE(command.has_value()) << line;
+  return command.value_or(platform::replay::ScriptCommand{});
+}
+
+// Every command written as the recording writes it: the line it is written as is the line it was
+// read from, and reads back as the very same command. The edge values of each field, every verb
+// and every key word; a verb added without a case here fails.
+TEST(Script, EveryCommandReadsBackFromItsWrittenLine) {
+  std::vector<std::string> lines = {
+      "clock 0",
+      "clock 0.01",
+      "clock 43200.05",
+      "clock 86399.99",
+      "clock 12.3",
+      "clock 1000000000",  // the most seconds a line takes
+      "wait 0",
+      "wait 2",
+      "wait 999999999.99",
+      "move 0 0",
+      "move 639 199",
+      "move -2147483648 2147483647",
+      "click left",
+      "click right",
+      "click left 20 8",
+      "click right -1 2147483647",
+      "down left",
+      "down right 200 110",
+      "up left",
+      "up right",
+      "pass",
+      "pass 2",
+      "pass 10000",
+      "screenshot out.png",
+      "screenshot ./shots/Day.1/OUT.PNG",
+      "reads 0",
+      "reads 86399.99 0.01 43200.5 7",
+      "close",
+      "hide",
+      "digest jackpot.odf 25984 0a1b2c3d",
+      "digest a 0 00000000",
+      "digest KORVELL.FON 18446744073709551615 ffffffff",
+  };
+  for (const char* key : {"space", "hash", "esc", "enter", "tab", "backspace", "up", "down", "left",
+                          "right", "home", "end", "pgup", "pgdn", "ins", "del"}) {
+    lines.push_back(std::string("key ") + key);
+  }
+  for (int f = 1; f <= 10; ++f) lines.push_back("key f" + std::to_string(f));
+  for (char c = '!'; c < 0x7F; ++c) {
+    if (c != '#') lines.push_back(std::string("key ") + c);
+  }
+  std::string everyRead = "reads";
+  for (int r = 0; r < 8640000; r += 8639) everyRead += ' ' + platform::replay::SecondsText(r);
+  lines.push_back(everyRead);
+
+  std::set<platform::replay::ScriptCommand::Kind> kinds;
+  for (const std::string& line : lines) {
+    const platform::replay::ScriptCommand command = ReadLine(line);
+    const std::string written = platform::replay::FormatScriptLine(command);
+    EXPECT_EQ(written, line);
+    EXPECT_EQ(ReadLine(written), command) << line;
+    kinds.insert(command.kind);
+  }
+  for (const auto& verb : platform::replay::kScriptVerbs) {
+    EXPECT_TRUE(kinds.contains(verb.kind)) << verb.word << " has no case";
+  }
+}
+
+// A line written otherwise than the writer would reads as a command that the writer writes in its
+// own form, which reads back the same.
+TEST(Script, ALineWrittenOtherwiseIsWrittenInTheWritersForm) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"pass 1", "pass"},
+      {"pass 0010000", "pass 10000"},
+      {"clock 12.50", "clock 12.5"},
+      {"wait 007.10", "wait 7.1"},
+      {"reads .5 1. 0.00", "reads 0.5 1 0"},
+      {"  move\t3   -0  # a comment", "move 3 0"},
+      {"click left 020 08", "click left 20 8"},
+      {"digest A 01 0A1B2C3D", "digest A 1 0a1b2c3d"},
+      {"digest b 5 1f", "digest b 5 0000001f"},
+  };
+  for (const auto& [line, written] : cases) {
+    const platform::replay::ScriptCommand command = ReadLine(line);
+    EXPECT_EQ(platform::replay::FormatScriptLine(command), written) << line;
+    EXPECT_EQ(ReadLine(written), command) << line;
+  }
+}
+
+// The bytes of a key no key command gives have no line, so a recording leaves them out; the bytes
+// of "#", which starts a comment, are written by the key's name.
+TEST(Script, AKeyIsWrittenByTheWordThatGivesIt) {
+  platform::replay::ScriptCommand key{};
+  key.kind = platform::replay::ScriptCommand::Kind::Key;
+  for (const std::string& bytes : {std::string("\x01"), std::string("ab"), std::string(),
+                                   std::string("\0\x3a", 2), std::string("\0\x45", 2)}) {
+    key.key = bytes;
+    EXPECT_EQ(platform::replay::FormatScriptLine(key), "") << bytes;
+  }
+  key.key = "#";
+  EXPECT_EQ(platform::replay::FormatScriptLine(key), "key hash");
+  key.key = platform::ExtendedKey(static_cast<char>(platform::scan::kF1 + 9));
+  EXPECT_EQ(platform::replay::FormatScriptLine(key), "key f10");
 }
 
 }  // namespace

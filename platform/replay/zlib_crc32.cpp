@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/web/zlib/zlib.h"
+#include "platform/replay/zlib/zlib.h"
 
 namespace {
 

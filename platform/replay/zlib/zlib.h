@@ -1,5 +1,5 @@
 // zlib's CRC-32 for the web build. Debian's emscripten ships no zlib, and its zlib port downloads
-// its sources at build time; the platform needs only crc32, with zlib's meaning.
+// its sources at build time; the replay needs only crc32, with zlib's meaning.
 #pragma once
 
 #include <cstddef>
