@@ -18,8 +18,9 @@
 #include "platform/files.h"
 #include "state/state_file.h"
 
-#ifndef KORVELL_DATA_FROM_PROGRAMS
-#error "KORVELL_DATA_FROM_PROGRAMS: the data folder from the programs' folder, set by the build"
+#if !defined(KORVELL_DATA_FROM_PROGRAMS) || !defined(KORVELL_INSTALLED_DATA_DIR)
+#error \
+    "KORVELL_DATA_FROM_PROGRAMS and KORVELL_INSTALLED_DATA_DIR: the data folder, set by the build"
 #endif
 
 namespace asset_makers {
@@ -76,10 +77,18 @@ std::vector<std::string> GameFolderFiles() {
   return names;
 }
 
+namespace {
+// Started through the dynamic loader ("ld.so PROGRAM"), the running program is the loader.
+bool IsDynamicLoader(const fs::path& program) {
+  const std::string name = program.filename().string();
+  return name.rfind("ld-", 0) == 0 && name.find(".so") != std::string::npos;
+}
+}  // namespace
+
 std::string GameDataFolder() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error || program.empty()) return "";
+  if (error || program.empty() || IsDynamicLoader(program)) return KORVELL_INSTALLED_DATA_DIR;
   return (program.parent_path() / KORVELL_DATA_FROM_PROGRAMS).lexically_normal().string();
 }
 

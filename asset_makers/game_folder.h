@@ -15,8 +15,9 @@ std::string PlayersGameFolder();
 
 // The game's data folder where the install puts it beside the running program's folder
 // (/usr/share/games/korvell for /usr/games/korvell), whatever the prefix and wherever the tree
-// was staged; a build lays it out beside its programs in the same way. Empty when the running
-// program cannot be found.
+// was staged; a build lays it out beside its programs in the same way. Where the running program
+// cannot be found (no /proc) or is the dynamic loader it was started through, the folder the
+// build configured the install to put it in.
 std::string GameDataFolder();
 
 // The names of every file the asset makers write into a game folder: the pictures, the font

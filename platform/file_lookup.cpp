@@ -138,11 +138,23 @@ std::optional<std::string> FirstMatchInFolder(FolderListing& l, std::string_view
 
 }  // namespace
 
+namespace {
+FileLookup lastLookup;
+}  // namespace
+
 // The one place where the player's folder comes before the game's own files.
 std::optional<std::string> FindFile(std::string_view name) {
   CheckName(name);
+  lastLookup = FileLookup{std::string(name), game.folder};
   if (auto path = FindInFolder(game, name)) return path;
-  return FindInFolder(data, name);
+  lastLookup.foundIn = data.folder;
+  if (auto path = FindInFolder(data, name)) return path;
+  lastLookup.foundIn.clear();
+  return std::nullopt;
+}
+
+const FileLookup& LastFileLookup() {
+  return lastLookup;
 }
 
 std::optional<std::string> FirstFileMatching(std::string_view pattern) {

@@ -36,6 +36,14 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 // match in name order.
 std::optional<std::string> FindFile(std::string_view name);
 
+// The last FindFile (every whole-file read, picture or font library, starts with one): the name and
+// the folder it was found in, empty when in neither; for a failure's message to say where.
+struct FileLookup {
+  std::string name;
+  std::string foundIn;
+};
+const FileLookup& LastFileLookup();
+
 // The first file of the game folder, in name order, whose name matches a pattern with "*" and
 // "?" (letter case ignored); when the game folder has none, the data folder's first; or nothing.
 std::optional<std::string> FirstFileMatching(std::string_view pattern);

@@ -17,6 +17,10 @@ void StopWatchingPolls(PollObserver* o) {
   observers.erase(std::remove(observers.begin(), observers.end(), o), observers.end());
 }
 
+bool PollsWatched() {
+  return !observers.empty();
+}
+
 void PollStartingSeen() {
   for (PollObserver* o : observers) o->PollStarting();
 }

@@ -25,6 +25,8 @@ class PollObserver {
 // An observer the core tells from now on, until StopWatchingPolls. It must outlive its watch.
 void WatchPolls(PollObserver* observer);
 void StopWatchingPolls(PollObserver* observer);
+// Whether any observer watches the polls.
+bool PollsWatched();
 
 // The core's side: each tells every observer.
 void PollStartingSeen();

@@ -42,6 +42,10 @@ void ResetPlatformForNewProgram() {
   SetCloseAction(nullptr);
 }
 
+namespace {
+std::string failingFile;  // of the failure being reported
+}  // namespace
+
 int RunProgramLoop(const ProgramHooks& hooks,
                    const std::function<void(const char* message)>& reportFailure) {
   for (;;) {
@@ -58,10 +62,16 @@ int RunProgramLoop(const ProgramHooks& hooks,
       return 0;
     } catch (const PlatformError& e) {
       CloseAllFiles();
+      failingFile = e.FileName();
       reportFailure(e.what());
+      failingFile.clear();
       return 1;
     }
   }
+}
+
+const std::string& FailingFileName() {
+  return failingFile;
 }
 
 }  // namespace platform

@@ -36,6 +36,8 @@ struct ProgramHooks {
 // ended, 1 after a failure, whose message has gone to reportFailure.
 int RunProgramLoop(const ProgramHooks& hooks,
                    const std::function<void(const char* message)>& reportFailure);
+// While reportFailure runs: the file the failure concerns, or empty.
+const std::string& FailingFileName();
 
 // Puts every platform service back as a fresh program finds it (the pointer and the key buffer
 // belong to the machine and keep their state).

@@ -1,12 +1,14 @@
 #include "platform/whole_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <random>
 
 #include "platform/error.h"
@@ -168,6 +170,25 @@ int MakeUnfinishedFile(int folder, std::string_view name, std::string& temporary
   return -1;
 }
 
+// A write, once begun, is finished before an interrupt, hang-up or terminate signal acts on the
+// thread: a program that such a signal ends at once (the window's, at a second Ctrl+C) never
+// leaves a save half done.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeldBack() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 }  // namespace
 
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
@@ -186,6 +207,7 @@ bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_
 
 bool PutWholeFileAt(int folder, std::string_view name, std::span<const uint8_t> bytes,
                     mode_t mode) {
+  const SignalsHeldBack held;
   const std::string target(name);
   std::string temporary;
   if (!ChangeAllowed()) return false;

@@ -31,6 +31,7 @@ std::optional<FileIdentity> IdentifyFile(std::string_view name);
 // into a fresh ".NAME.XXXXXX" beside it, synced, renamed over NAME (a symlink there is replaced,
 // not followed), then the folder synced. False, with errno, when it fails; the old file is then
 // whole and nothing is left beside it (only a failing sync of the folder comes after the rename).
+// Interrupt, hang-up and terminate signals to the calling thread wait until the write is done.
 bool PutWholeFile(const std::string& path, std::span<const uint8_t> bytes, mode_t mode);
 // The same inside the open folder: nothing is looked up by a path, so that a folder on the way
 // that is swapped meanwhile cannot send the write elsewhere. name is a bare file name.

@@ -1,6 +1,7 @@
 #include "programs/game_run.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "platform/replay/folder_digests.h"
@@ -20,18 +21,26 @@ std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
   return table;
 }
 
+std::string ScriptFileProblem(ScriptFile kind, const std::string& file, std::string& text) {
+  const bool recording = kind == ScriptFile::Recording;
+  errno = 0;
+  if (!platform::replay::ReadFileContent(file, text)) {
+    const int reason = errno;
+    std::string problem =
+        std::string("cannot read the ") + (recording ? "recording " : "script ") + file;
+    if (reason != 0) problem += std::string(": ") + std::strerror(reason);
+    return problem;
+  }
+  platform::replay::ScriptError error{0, ""};
+  if (platform::replay::CheckScript(text, error, recording)) return "";
+  return (error.line > 0 ? file + ":" + std::to_string(error.line) + ": " : "") + error.message;
+}
+
 bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string& file,
                     std::string& text) {
-  const bool recording = kind == ScriptFile::Recording;
-  platform::replay::ScriptError error{
-      0, std::string("cannot read the ") + (recording ? "recording " : "script ") + file};
-  if (platform::replay::ReadFileContent(file, text) &&
-      platform::replay::CheckScript(text, error, recording)) {
-    return true;
-  }
-  std::cerr << program << ": ";
-  if (error.line > 0) std::cerr << file << ":" << error.line << ": ";
-  std::cerr << error.message << "\n";
+  const std::string problem = ScriptFileProblem(kind, file, text);
+  if (problem.empty()) return true;
+  std::cerr << program << ": " << problem << "\n";
   return false;
 }
 

@@ -28,10 +28,14 @@ std::vector<Option> RunOptionTable(RunOptions& run, bool replays);
 enum class ScriptFile { Script, Recording };
 
 // Reads the script or recording in file and checks every line. False, with the failure said on
-// standard error ("PROGRAM: cannot read the script FILE", or "PROGRAM: FILE:LINE: why"), when the
-// file cannot be read or a line is bad: the program then ends with kBadCommandLine.
+// standard error ("PROGRAM: cannot read the script FILE: reason", or "PROGRAM: FILE:LINE: why"),
+// when the file cannot be read or a line is bad: the program then ends with kBadCommandLine.
 bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string& file,
                     std::string& text);
+// The same read and check, the failure given back instead ("cannot read the recording FILE:
+// reason", "FILE:LINE: why"), for a program that says it elsewhere too; empty when the file is
+// good.
+std::string ScriptFileProblem(ScriptFile kind, const std::string& file, std::string& text);
 
 // Says on standard error, before the run, each file of the game folder that is not as the
 // script's recording began. Headless, for the tests and tools that read it, each on a line of its

@@ -29,9 +29,6 @@ constexpr uint32_t kMostQueuedBytes = kSampleRate * sizeof(int16_t) * 2;
 
 void OpenAudio() {
   state = AudioState{};
-  // The sound libraries write lines of their own about a missing device at every try; one line
-  // of ours says it.
-  Quietly([] { state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
 }
 
 void CloseAudio() {
@@ -42,6 +39,10 @@ void CloseAudio() {
 
 namespace {
 void OpenDevice() {
+  // The sound libraries write lines of their own about a missing device at every try; one line
+  // of ours says it.
+  Quietly([] { state.service = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+  if (!state.service) return;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -53,10 +54,16 @@ void OpenDevice() {
 }
 }  // namespace
 
+bool AudioDeviceOpen() {
+  return state.device != 0;
+}
+
 void ReleaseAudioWhenSilent() {
   if (state.device != 0 && SDL_GetQueuedAudioSize(state.device) == 0) {
     SDL_CloseAudioDevice(state.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state.device = 0;
+    state.service = false;
   }
 }
 
@@ -66,9 +73,11 @@ void SilenceTones() {
 
 void QueueTone(double frequency, double seconds) {
   if (state.noDevice) return;
-  if (state.service && state.device == 0) OpenDevice();
+  if (state.device == 0) OpenDevice();
   if (state.device == 0) {
     // Tried once: from now on the tones are silent, their time still kept by the caller.
+    if (state.service) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state.service = false;
     state.noDevice = true;
     std::fprintf(stderr, "%s: no sound device; playing silently\n",
                  CurrentProgramIdentity().name.c_str());

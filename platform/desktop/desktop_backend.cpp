@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/desktop_audio.h"
+#include "platform/desktop/desktop_signals.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/key_translation.h"
 #include "platform/desktop/quietly.h"
@@ -21,32 +22,18 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/input_event.h"
+#include "platform/poll_observer.h"
 
 namespace platform::desktop {
 
 namespace {
 
-// The sound device stays open this long after the last tone, for the next one.
-constexpr std::chrono::seconds kSoundLinger{2};
+// The sound device is let go this long after the last tone has sounded, as the page lets its
+// sound rest.
+constexpr std::chrono::seconds kSoundLinger{1};
 
-// An interrupt or terminate signal came. A handler reaches nothing else: the next poll acts on
-// it, as on closing the window.
-volatile std::sig_atomic_t signalled = 0;
-
-void OnSignal(int) {
-  signalled = 1;
-}
-
-void TakeOverSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);  // the terminal closed
-}
-
-// A signal does not wake a wait for window events: a paced wait looks for one this often.
+// SDL's own wait for events, where the window is not an X11 one, hears no signal: it looks for
+// one this often.
 constexpr std::chrono::milliseconds kSignalNoticedWithin{50};
 
 // The drivers SDL falls back to when there is no display: they show nothing, and the game would
@@ -88,6 +75,7 @@ Pacing::Clock::duration RefreshInterval() {
 
 bool DesktopSession::Start(PixelShape shape, Scaling scaling, std::string& why) {
   SurviveX11Errors();
+  TakeOverSignals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the signals act at a poll, as closing does
   // Without a display each video driver SDL tries may write its own line (Wayland's about
   // XDG_RUNTIME_DIR); the game's one line says it.
@@ -107,17 +95,21 @@ bool DesktopSession::Start(PixelShape shape, Scaling scaling, std::string& why) 
     return false;
   }
   OpenAudio();
-  TakeOverSignals();
   PresentWindow();  // black until the game draws, which shows at once
   started_ = true;
   return true;
 }
 
 DesktopSession::~DesktopSession() {
+  EndingUnderWay();
   if (!started_) return;
   CloseAudio();
-  CloseWindow();
-  SDL_Quit();
+  // SDL would destroy a window that is gone again, and wait for ever for its unmapping.
+  if (CloseWindow()) SDL_Quit();
+}
+
+bool DesktopSession::DisplayLost() {
+  return X11DisplayLost();
 }
 
 void DesktopBackend::PlayerEvent(const SDL_Event& e) {
@@ -226,20 +218,34 @@ bool DesktopBackend::HandlePendingEvents() {
     HandleEvent(e);
     any = true;
   }
+  if (X11DisplayLost() && !displayLostSeen_) {
+    // The desktop went away (the X server ended, or the connection was killed): leave as closing
+    // the window does, so that what closing saves is saved.
+    displayLostSeen_ = true;
+    WindowGone();
+    closeRequested_ = true;
+    any = true;
+  }
   return any;
 }
 
-// Waits for an event for at most the time, then handles it and every other one waiting.
-bool DesktopBackend::WaitForEvents(Clock::duration most) {
+// Waits for an event or a signal for at most the time (without a limit: until one comes), then
+// handles every event waiting.
+void DesktopBackend::WaitForEvents(std::optional<Clock::duration> most) {
   using std::chrono::milliseconds;
-  const auto ms = std::chrono::ceil<milliseconds>(std::max(most, Clock::duration::zero()));
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, milliseconds(1000)).count())) == 0) {
-    return false;
+  if (HandlePendingEvents()) return;
+  int ms = -1;
+  if (most) {
+    const auto limit = std::chrono::ceil<milliseconds>(std::max(*most, Clock::duration::zero()));
+    ms = static_cast<int>(std::min(limit, milliseconds(60'000)).count());
   }
-  HandleEvent(e);
+  // A signal taken wakes no more waits: it may have left its wake-up unread.
+  if (!X11WaitForInput(ms, CloseAsked() ? -1 : SignalWakeUpFd())) {
+    SDL_Event e;
+    const int look = static_cast<int>(kSignalNoticedWithin.count());
+    if (SDL_WaitEventTimeout(&e, ms < 0 ? look : std::min(ms, look)) != 0) HandleEvent(e);
+  }
   HandlePendingEvents();
-  return true;
 }
 
 // The next refresh may show new drawing from this time on. A little early, so that a present
@@ -265,7 +271,6 @@ void DesktopBackend::WaitUntil(Clock::time_point until, bool untilClose) {
     if (now >= until || (untilClose && CloseAsked())) return;
     Clock::time_point wake = until;
     if (WindowNeedsPresent()) wake = std::min(wake, NextRefresh());
-    if (untilClose) wake = std::min(wake, now + kSignalNoticedWithin);
     WaitForEvents(wake - now);
   }
 }
@@ -290,21 +295,34 @@ void DesktopBackend::ShownAtPoll() {
 }
 
 bool DesktopBackend::CloseAsked() const {
-  return closeRequested_ || signalled != 0;
+  return closeRequested_ || (CloseSignalled() && !signalTaken_);
+}
+
+// Nothing moves: sleeps until an event or a signal comes. The sound device is let go once its last
+// tone has sounded; a recording, which counts still polls, has one a tenth of a second, the pace
+// at which its replay shows them.
+void DesktopBackend::WaitWhileStill() {
+  const Clock::time_point now = Clock::now();
+  const Clock::time_point release = pacing_.SoundEnd() + kSoundLinger;
+  if (AudioDeviceOpen() && now >= release) ReleaseAudioWhenSilent();
+  std::optional<Clock::duration> most;
+  if (AudioDeviceOpen()) most = std::max<Clock::duration>(release - now, kStillPollWait);
+  if (PollsWatched())
+    most = std::min<Clock::duration>(most.value_or(kStillPollWait), kStillPollWait);
+  WaitForEvents(most);
 }
 
 void DesktopBackend::Poll() {
   const bool events = HandlePendingEvents() || InputWaiting();
-  if (!events && !DrawnSincePoll() && !WindowNeedsPresent() && !CloseAsked()) {
-    // Nothing moves: sleep on input. The sound device is closed after the last tone has sounded.
-    if (Clock::now() > pacing_.SoundEnd() + kSoundLinger) ReleaseAudioWhenSilent();
-    WaitForEvents(kStillPollWait);
-  }
+  if (!events && !DrawnSincePoll() && !WindowNeedsPresent() && !CloseAsked()) WaitWhileStill();
   PresentAtNextRefresh();
   ShownAtPoll();
   if (CloseAsked()) {
     closeRequested_ = false;
-    signalled = 0;
+    if (CloseSignalled()) signalTaken_ = true;
+    // The program ends from here: a signal from now on ends it at once.
+    EndingUnderWay();
+    DrainSignalWakeUps();
     PostInputEvent(CloseEvent());
   }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class DesktopSession {
   // hang-up and terminate signals. False, with the reason, when there is no display to open a
   // window on.
   bool Start(PixelShape shape, Scaling scaling, std::string& why);
+
+  // The connection to the display was lost (the X server ended, or the connection was killed):
+  // the game left as closing its window does.
+  static bool DisplayLost();
 
  private:
   bool started_ = false;
@@ -68,14 +73,16 @@ class DesktopBackend : public Backend {
   bool DrawnSincePoll() const;
   // The poll's drawing is shown: what a script's poll sees of the screen.
   void ShownAtPoll();
-  // The window was closed, or an interrupt or terminate signal came.
+  // The window was closed or destroyed, its display lost, or an interrupt, hang-up or terminate
+  // signal came.
   bool CloseAsked() const;
 
  private:
   void HandleEvent(const SDL_Event& e);
   bool HandleWindowLevelEvent(const SDL_Event& e);
   void FindTheMouse();
-  bool WaitForEvents(Clock::duration most);
+  void WaitForEvents(std::optional<Clock::duration> most);
+  void WaitWhileStill();
   Clock::time_point NextRefresh() const;
   void PresentNow();
   void PresentIfDue();
@@ -84,6 +91,8 @@ class DesktopBackend : public Backend {
   Pacing pacing_;
   Clock::time_point lastPresent_{};
   bool closeRequested_ = false;  // the window was closed
+  bool signalTaken_ = false;     // the close a signal asked for was posted
+  bool displayLostSeen_ = false;
 };
 
 }  // namespace platform::desktop

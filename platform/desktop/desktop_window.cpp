@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/desktop_signals.h"
 #include "platform/desktop/dialog_text.h"
 #include "platform/desktop/pointer_arrow.h"
 #include "platform/desktop/x11_window.h"
@@ -49,8 +50,8 @@ WindowState state;
 bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
 int iconSize = 0;
 std::vector<uint8_t> iconPixels;  // RGBA
-// Room left on the desktop for the window manager's frame: its borders, and the title bar above.
-// The frame's size is known only once the window is shown, after its size has been chosen.
+// Room left on the desktop for the window manager's frame (its borders, and the title bar above)
+// until the window is shown, when the window manager tells the frame's own size.
 constexpr Size kFrameAllowance{16, 48};
 
 ArrowPlacement CurrentArrow() {
@@ -161,6 +162,34 @@ SDL_Surface* DrawingSurface(SDL_Surface* target) {
   return state.canvas;
 }
 
+// The window manager's frame, now that the window is shown, and the largest whole multiple of the
+// picture that fits the usable area with it: the window takes that size, its frame in the middle
+// of the area. Without a window manager, or one that tells no frame, the first size stays.
+void FitTheFrame(const SDL_Rect& usable) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  // SDL learns the frame only from an event that comes later.
+  if (!X11FrameExtents(left, right, top, bottom) &&
+      (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) != 0 ||
+       (top == 0 && left == 0 && bottom == 0 && right == 0))) {
+    return;
+  }
+  const Size room{usable.w - left - right, usable.h - top - bottom};
+  const Size size = StartingWindowSize(room, state.shape);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state.window, &w, &h);
+  if (Size{w, h} == size) return;
+  SDL_SetWindowSize(state.window, size.width, size.height);
+  // The window manager puts the frame's corner where the window asks to be; SDL asks for the place
+  // given less the frame it knows of.
+  int knownTop = 0, knownLeft = 0;
+  if (SDL_GetWindowBordersSize(state.window, &knownTop, &knownLeft, nullptr, nullptr) != 0) {
+    knownTop = knownLeft = 0;
+  }
+  SDL_SetWindowPosition(state.window,
+                        usable.x + knownLeft + std::max(0, room.width - size.width) / 2,
+                        usable.y + knownTop + std::max(0, room.height - size.height) / 2);
+}
+
 }  // namespace
 
 bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
@@ -200,17 +229,23 @@ bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
   }
   // Shown only now, so that the window manager maps it with its least size and its icon.
   SDL_ShowWindow(state.window);
+  FitTheFrame(usable);
   UpdateRefreshRate();
   return true;
 }
 
-void CloseWindow() {
+bool CloseWindow() {
   if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
-  if (state.window != nullptr) {
+  state.canvas = nullptr;
+  if (state.window != nullptr && !state.gone && !X11WindowStillThere()) state.gone = true;
+  const bool destroyed = state.window != nullptr && !state.gone;
+  if (destroyed) {
     X11WindowGoing();
     SDL_DestroyWindow(state.window);
   }
+  const bool left = state.window != nullptr && !destroyed;
   state = WindowState{};
+  return !left;
 }
 
 void WindowGone() {
@@ -311,8 +346,10 @@ double RefreshSeconds() {
 
 void ShowFailureDialog(const char* message) {
   const std::string text = WrappedForDialog(message);
+  FailureDialogShowing();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
                            text.c_str(), state.gone ? nullptr : state.window);
+  FailureDialogGone();
 }
 
 void ReportFirstFrame() {

@@ -15,8 +15,12 @@ namespace platform::desktop {
 // picture that fits the desktop's usable area with room for the window manager's frame, in the
 // middle of that area. False, with the reason, when there is no display to open it on.
 bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why);
-void CloseWindow();
-// The window was destroyed from outside: nothing more is shown until the game leaves.
+// Destroys the window, unless it is gone already (destroyed from outside, or its connection lost):
+// false then, and the window is left to the process's end, as SDL would wait for ever for it to
+// be unmapped.
+bool CloseWindow();
+// The window was destroyed from outside, or its display lost: nothing more is shown until the
+// game leaves.
 void WindowGone();
 
 // The screen, the arrow or the window differs from what was last shown.
@@ -49,7 +53,7 @@ void ShowArrowWithoutMouse();
 double RefreshSeconds();
 
 // The message of a failure that ends the run, in a dialog over the window, its lines wrapped to
-// fit a small screen.
+// fit a small screen. An interrupt, hang-up or terminate signal takes it away, as its OK does.
 void ShowFailureDialog(const char* message);
 
 // From now on the window writes the time its first picture of the program is shown to standard

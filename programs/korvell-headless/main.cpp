@@ -14,9 +14,11 @@
 
 #include "asset_makers/game_folder.h"
 #include "game/korvell.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/program.h"
 #include "platform/replay/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
@@ -47,8 +49,29 @@ const programs::ProgramUsage kUsage = {
     "symbolic link. It is never written into the game folder or over a file the game\n"
     "reads or writes.\n"};
 
+std::string gameFolder;  // for a failure's message
+
+// A file that the game reads whole missing from the one folder of the run, which holds no picture
+// at all: the folder of a player of the installed game holds only its state file, and
+// korvell-assets writes the game's files beside it.
 void ReportFailure(const char* message) {
   std::cerr << kUsage.program << ": " << message << "\n";
+  const std::string& file = platform::FailingFileName();
+  const platform::FileLookup& lookup = platform::LastFileLookup();
+  if (file.empty() || !lookup.foundIn.empty() || !platform::EqualIgnoringCase(lookup.name, file)) {
+    return;
+  }
+  bool noPictures = false;
+  try {
+    noPictures = !platform::FirstFileMatching("*.scr") && !platform::FirstFileMatching("*.but");
+  } catch (const platform::PlatformError&) {
+    return;  // no folder to list: its failure says so
+  }
+  if (noPictures) {
+    std::cerr << kUsage.program << ": the game folder " << gameFolder
+              << " lacks the game's own files; korvell-assets " << gameFolder
+              << " writes them beside its state file\n";
+  }
 }
 
 std::string CurrentDirectory() {
@@ -99,6 +122,7 @@ int main(int argc, char** argv) {
   backend.KeepMusic(notes.file != nullptr);
   platform::UseBackend(backend);
   platform::SetGameFolder(run.dir);
+  gameFolder = run.dir;
   if (!programs::StartRunRecording(program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(program, run, status);

@@ -4,7 +4,7 @@
 // Without --dir the game plays in the player's game folder, which the asset makers make on the
 // first start, and reads its own pictures and font library from its data folder, beside the
 // program as installed; a file of the player's folder wins. With --dir it plays in DIR as it
-// stands, the one folder of the game, and writes nothing of its own there.
+// stands, writing nothing of its own there, and reads what DIR lacks from the data folder too.
 // The game holds its folder for as long as it runs, from before it writes anything there. A
 // replay holds nothing and makes nothing there: it plays on a copy of the folder in a temporary
 // folder, which leaves out the files of writes in progress (and, for the player's folder, is
@@ -30,6 +30,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
+#include "platform/program.h"
 #include "programs/command_line.h"
 #include "programs/game_run.h"
 
@@ -63,10 +64,29 @@ programs::ProgramUsage Usage() {
 }
 
 std::string folderForMessages;  // the game folder named under a failure's message
+std::string dataForMessages;    // the data folder, when the game reads it
+
+// The line under a failure's message: the folder that the file it concerns was read from, or both
+// folders when it is in neither; for the data folder, what puts its files back.
+std::string WhereTheFileIs() {
+  const std::string& file = platform::FailingFileName();
+  const platform::FileLookup& lookup = platform::LastFileLookup();
+  if (!dataForMessages.empty() && !file.empty() && platform::EqualIgnoringCase(lookup.name, file)) {
+    if (!lookup.foundIn.empty() && lookup.foundIn == platform::DataFolder()) {
+      return "Data folder: " + dataForMessages +
+             " (the game's own files: reinstalling the game's package puts them back)";
+    }
+    if (lookup.foundIn.empty()) {
+      return "Looked for in the game folder " + folderForMessages + " and the data folder " +
+             dataForMessages + " (reinstalling the game's package puts the game's own files back)";
+    }
+  }
+  return "Game folder: " + folderForMessages;
+}
 
 void ReportFailure(const char* message) {
   std::string text = message;
-  if (!folderForMessages.empty()) text += "\nGame folder: " + folderForMessages;
+  if (!folderForMessages.empty()) text += "\n" + WhereTheFileIs();
   std::cerr << "korvell: " << text << "\n";
   platform::desktop::ShowFailureDialog(text.c_str());
 }
@@ -177,14 +197,17 @@ int main(int argc, char** argv) {
                      }});
   if (const auto status = programs::ReadCommandLine(argc, argv, usage, options)) return *status;
 
-  std::string recording;
-  if (!run.replay.empty() &&
-      !programs::ReadScriptFile(usage.program, programs::ScriptFile::Recording, run.replay,
-                                recording)) {
-    return programs::kBadCommandLine;
-  }
   korvell::HandIdentityToPlatform();
   platform::SetOwnFileNames(asset_makers::GameFolderFiles());
+  std::string recording;
+  if (!run.replay.empty()) {
+    const std::string problem =
+        programs::ScriptFileProblem(programs::ScriptFile::Recording, run.replay, recording);
+    if (!problem.empty()) {
+      ReportFailure(problem.c_str());
+      return programs::kBadCommandLine;
+    }
+  }
   // Before the window opens, which a recording that cannot be made would only close again.
   if (!RecordingCanBeMade(run.record)) return programs::kFailure;
   std::string& dir = run.dir;
@@ -194,7 +217,10 @@ int main(int argc, char** argv) {
   // over the first.
   bool folderMade = false;
   if (run.replay.empty() && !HoldFolder(dir, playersFolder, folderMade)) return programs::kFailure;
-  if (!run.screens.Open()) return programs::CannotWrite(usage.program, run.screens.name, errno);
+  if (!run.screens.Open()) {
+    ReportFailure(("cannot write " + run.screens.name + ": " + std::strerror(errno)).c_str());
+    return programs::kFailure;
+  }
 
   constexpr int kWindowIconSize = 64;
   platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
@@ -223,7 +249,12 @@ int main(int argc, char** argv) {
   } else {
     folderForMessages = AbsoluteFolder(dir);
     if (!std::filesystem::is_directory(dir)) folderForMessages += " (there is no such folder)";
+    // What the folder lacks (the pictures of a folder that holds only its state file, as the
+    // player's does) comes from the data folder, as for the player's folder.
+    data = asset_makers::GameDataFolder();
+    if (!std::filesystem::is_directory(data)) data.clear();
   }
+  dataForMessages = data;
   FolderCopy copy;
   if (replay) {
     // The player's folder may not be made yet: the replay then plays where a first start would.
@@ -250,5 +281,10 @@ int main(int argc, char** argv) {
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(usage.program, run, status);
+  if (platform::desktop::DesktopSession::DisplayLost()) {
+    std::cerr << "korvell: the connection to the display was lost; the game saved what closing "
+                 "its window saves\n";
+    status = programs::kFailure;
+  }
   return status;
 }

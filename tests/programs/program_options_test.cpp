@@ -119,6 +119,17 @@ TEST(ProgramOptions, TheGamesHelpNamesTheGameFolderItWillUseAndItsDataFolder) {
   EXPECT_NE(o.out.find(std::string("\n") + KORVELL_BUILD_DATA_DIR + "\n"), std::string::npos)
       << o.out;
 }
+
+// Started through the dynamic loader, the running program is the loader, and the data folder
+// beside it no folder of the game's: the game takes the one the build configured for its install.
+TEST(ProgramOptions, TheGameStartedThroughTheDynamicLoaderNamesTheConfiguredDataFolder) {
+  const char* loader = "/lib64/ld-linux-x86-64.so.2";
+  if (!fs::exists(loader)) GTEST_SKIP() << loader << " is this machine's loader only on x86-64";
+  const Output o = RunProgram("", std::string(loader) + "' '" + KORVELL_DESKTOP_PATH, "--help");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find(std::string("\n") + KORVELL_INSTALLED_DATA_DIR + "\n"), std::string::npos)
+      << o.out;
+}
 #endif
 
 }  // namespace

@@ -289,14 +289,15 @@ class DesktopWindow : public testing::Test {
   }
 
   // A window manager on the display, as a desktop has: it frames windows and carries out full
-  // screen and size limits.
-  void StartWindowManager() {
+  // screen and size limits. Its settings are the system's, or those of the file.
+  void StartWindowManager(const std::string& configFile = "") {
     if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed (scripts/install-deps installs it)";
     // Openbox runs its --startup command once it manages the screen: before that, a window mapped
     // may be left unmapped and unmanaged.
     const std::string ready = scratch_ / "openbox.ready";
-    managerPid_ = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, {},
-                        scratch_ / "openbox.err");
+    std::vector<std::string> args = {"openbox", "--sm-disable", "--startup", "touch " + ready};
+    if (!configFile.empty()) args.insert(args.end(), {"--config-file", configFile});
+    managerPid_ = Spawn(args, {}, scratch_ / "openbox.err");
     ASSERT_GT(managerPid_, 0);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(ready); }, 30s))
         << ReadFileText(scratch_ / "openbox.err");

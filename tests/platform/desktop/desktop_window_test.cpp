@@ -69,12 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first window under a window manager: its frame inside the work area the desktop leaves
 // (a panel on one side of it, or none), the window itself the largest whole multiple of the
-// picture that fits there.
+// picture that fits there with the frame the window manager gives it (openbox's own is 1, 1, 20
+// and 5 pixels; without title bars 1 each side).
+enum class Frame { Titled, Border };
 struct WorkAreaCase {
   const char* name;
   Size screen;
   Rect panel;  // a dock window that reserves its strip of the screen; none when of no size
   Size window;
+  PixelShape shape = PixelShape::Tall;
+  Frame frame = Frame::Titled;
   friend void PrintTo(const WorkAreaCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -133,7 +137,18 @@ class FirstWindow : public DesktopWindow, public testing::WithParamInterface<Wor
 
 TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
   const WorkAreaCase& c = GetParam();
-  StartWindowManager();
+  std::string config;
+  if (c.frame == Frame::Border) {
+    // The system's settings, and every window without its title bar.
+    std::string settings = ReadFileText("/etc/xdg/openbox/rc.xml");
+    const std::size_t at = settings.find("<applications>");
+    if (at == std::string::npos) GTEST_SKIP() << "openbox's rc.xml is needed";
+    settings.insert(at + std::string("<applications>").size(),
+                    "<application class=\"*\"><decor>no</decor></application>");
+    config = scratch_ / "rc.xml";
+    WriteFileBytes(config, std::vector<uint8_t>(settings.begin(), settings.end()));
+  }
+  StartWindowManager(config);
   Rect work{0, 0, c.screen.width, c.screen.height};
   if (c.panel.width > 0) {
     AddPanel(c.panel);
@@ -141,7 +156,8 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
     ASSERT_TRUE(WaitUntil([&] { return !(WorkArea() == full) && WorkArea().width > 0; }, 30s));
     work = WorkArea();
   }
-  StartGame();
+  StartGame(c.shape == PixelShape::Square ? std::vector<std::string>{"--square-pixels"}
+                                          : std::vector<std::string>{});
   std::vector<long> frame;  // left, right, top, bottom
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -149,10 +165,12 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
         return frame.size() == 4;
       },
       30s));
+  // The window takes its size once its frame is known.
+  WaitForWindowSize(c.window);
   const Size size = WindowSize();
   EXPECT_EQ(size, c.window) << size.width << "x" << size.height;
   EXPECT_EQ(size.width % 320, 0);
-  EXPECT_EQ(size.width / 320 * 240, size.height);
+  EXPECT_EQ(size.width / 320 * (c.shape == PixelShape::Square ? 200 : 240), size.height);
   const Point origin = WindowOrigin();
   const Rect framed{origin.x - static_cast<int>(frame[0]), origin.y - static_cast<int>(frame[2]),
                     size.width + static_cast<int>(frame[0] + frame[1]),
@@ -169,13 +187,24 @@ TEST_P(FirstWindow, FitsTheWorkAreaWithItsFrameAtAWholeMultipleOfThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FirstWindow,
-    testing::Values(WorkAreaCase{"Screen1280x1024", {1280, 1024}, {}, {960, 720}},
-                    WorkAreaCase{"Screen1024x768", {1024, 768}, {}, {960, 720}},
-                    WorkAreaCase{"Screen1920x1080", {1920, 1080}, {}, {1280, 960}},
-                    WorkAreaCase{"Screen800x600", {800, 600}, {}, {640, 480}},
-                    WorkAreaCase{"PanelBelow", {1280, 1024}, {0, 904, 1280, 120}, {960, 720}},
-                    WorkAreaCase{"PanelBeside", {1280, 1024}, {0, 0, 400, 1024}, {640, 480}},
-                    WorkAreaCase{"TallPanelBelow", {1920, 1080}, {0, 900, 1920, 180}, {960, 720}}),
+    testing::Values(
+        WorkAreaCase{"Screen1280x1024", {1280, 1024}, {}, {960, 720}},
+        WorkAreaCase{"Screen1024x768", {1024, 768}, {}, {960, 720}},
+        WorkAreaCase{"Screen1920x1080", {1920, 1080}, {}, {1280, 960}},
+        WorkAreaCase{"Screen800x600", {800, 600}, {}, {640, 480}},
+        WorkAreaCase{"PanelBelow", {1280, 1024}, {0, 904, 1280, 120}, {960, 720}},
+        WorkAreaCase{"PanelBeside", {1280, 1024}, {0, 0, 400, 1024}, {640, 480}},
+        WorkAreaCase{"TallPanelBelow", {1920, 1080}, {0, 900, 1920, 180}, {960, 720}},
+        WorkAreaCase{"SquarePixels2560x1440", {2560, 1440}, {}, {2240, 1400}, PixelShape::Square},
+        WorkAreaCase{"SquarePixelsDockBelow",
+                     {1920, 1080},
+                     {0, 1040, 1920, 40},
+                     {1600, 1000},
+                     PixelShape::Square},
+        // 1280 × 960 fits 1290 × 970 with a border, but not with a title bar too.
+        WorkAreaCase{"TitleBar1290x970", {1290, 970}, {}, {960, 720}},
+        WorkAreaCase{
+            "BorderOnly1290x970", {1290, 970}, {}, {1280, 960}, PixelShape::Tall, Frame::Border}),
     [](const testing::TestParamInfo<WorkAreaCase>& p) { return std::string(p.param.name); });
 
 // The window's pixels by sharp scaling, worked out here from the window's size alone: the picture
@@ -676,6 +705,81 @@ TEST_F(DesktopWindow, AGameWithoutItsDataFolderSaysWhereItLooked) {
       << GameErrors();
 }
 
+// A picture of the data folder missing or damaged: the game's own words, then the folder it was
+// read from, or both folders it was looked for in, and what puts the game's own files back.
+struct DataFolderFault {
+  const char* name;
+  bool removed;  // else damaged
+  friend void PrintTo(const DataFolderFault& c, std::ostream* out) { *out << c.name; }
+};
+
+class ADataFolderFault : public DesktopWindow,
+                         public testing::WithParamInterface<DataFolderFault> {};
+
+TEST_P(ADataFolderFault, NamesTheFolderThePictureWasReadFromOrLookedForIn) {
+  TempFolder install, home;
+  const fs::path data = install.Path() / "share/games/korvell";
+  fs::create_directories(install.Path() / "games");
+  fs::create_directories(data.parent_path());
+  fs::copy_file(KORVELL_DESKTOP_PATH, install.Path() / "games/korvell");
+  fs::copy(fs::path(KORVELL_BUILD_DIR) / "share/games/korvell", data);
+  if (GetParam().removed) {
+    fs::remove(data / "plcard1.scr");
+  } else {
+    WriteFileBytes(data / "plcard1.scr", std::vector<uint8_t>(100, 0));
+  }
+  StartProgram((install.Path() / "games/korvell").string(), {},
+               {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
+  const Window dialog = FindWindow(std::string(kTitle) + " - error");
+  ASSERT_NE(dialog, 0u) << GameErrors();
+  CloseWindow(dialog);
+  EXPECT_EQ(WaitForGameToEnd(), 1);
+  const std::string players = (home.Path() / ".local/share/korvell").string();
+  EXPECT_EQ(GameErrors(),
+            GetParam().removed
+                ? "korvell: File not found: plcard1.scr\nLooked for in the game folder " + players +
+                      " and the data folder " + data.string() +
+                      " (reinstalling the game's package puts the game's own files back)\n"
+                : "korvell: Bad file mode: plcard1.scr\nData folder: " + data.string() +
+                      " (the game's own files: reinstalling the game's package puts them back)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ADataFolderFault,
+                         testing::Values(DataFolderFault{"Missing", true},
+                                         DataFolderFault{"Damaged", false}),
+                         [](const testing::TestParamInfo<DataFolderFault>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// After an upgrade a player's folder holds only its state file. In the window, --dir reads what the
+// folder lacks from the data folder, as for the player's folder, and writes nothing there;
+// korvell-headless plays the one folder as it stands, and says how to make the rest.
+TEST_F(DesktopWindow, WithDirAFolderOfAStateFileAloneIsPlayedWithTheDataFolder) {
+  const Image start = HeadlessScreen("");
+  TempFolder only;
+  fs::copy_file(StateFile(), only.Path() / "jackpot.odf");
+  const std::string folder = only.Path().string();
+  const auto headless = RunGame(only.Path(), "", scratch_.Path());
+  EXPECT_EQ(headless.exitStatus, 1);
+  EXPECT_EQ(headless.standardError,
+            "korvell-headless: File not found: plcard1.scr\nkorvell-headless: the game folder " +
+                folder + " lacks the game's own files; korvell-assets " + folder +
+                " writes them beside its state file\n");
+
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", folder}, {});
+  window_ = FindWindow(kTitle);
+  ASSERT_NE(window_, 0u) << GameErrors();
+  const Comparison shown = WaitForScreen(start);
+  EXPECT_EQ(shown.mismatches, 0) << shown.first << "\n" << GameErrors();
+  CloseWindow(window_);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(only.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"jackpot.odf"});
+}
+
 TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandardError) {
   const fs::path notAFolder = scratch_.Path() / "data";
   testing_support::WriteFileBytes(notAFolder, {0});
@@ -690,22 +794,42 @@ TEST_F(DesktopWindow, AGameFolderThatCannotBeMadeIsAFailureInADialogAndOnStandar
       << GameErrors();
 }
 
-// A recording that cannot be made is found before the window opens, and said as every failure is:
-// in a dialog and on standard error. The game ends with status 1 before it plays, as
-// korvell-headless does.
-TEST_F(DesktopWindow, ARecordingThatCannotBeMadeIsAFailureInADialogBeforeTheWindowOpens) {
+// A recording or a screens file that cannot be made, and a recording to replay that cannot be read,
+// are found before the window opens, and said as every failure is: in a dialog and on standard
+// error, with the reason. The game ends before it plays, as korvell-headless does.
+struct UnusableFileCase {
+  const char* name;
+  const char* option;
+  const char* said;  // before the file's name
+  int status;
+  friend void PrintTo(const UnusableFileCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class AnUnusableFile : public DesktopWindow,
+                       public testing::WithParamInterface<UnusableFileCase> {};
+
+TEST_P(AnUnusableFile, IsAFailureInADialogWithItsReasonBeforeTheWindowOpens) {
+  const UnusableFileCase& c = GetParam();
   TempFolder before;
   fs::copy(game_.Path(), before.Path());
-  const std::string file = (scratch_.Path() / "none" / "recording.txt").string();
-  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), "--record", file}, {});
+  const std::string file = (scratch_.Path() / "none" / "file.txt").string();
+  StartProgram(KORVELL_DESKTOP_PATH, {"--dir", game_.Path().string(), c.option, file}, {});
   const Window dialog = FindWindow(std::string(kTitle) + " - error");
   ASSERT_NE(dialog, 0u) << GameErrors() << WindowTree();
   EXPECT_EQ(WindowTitled(DefaultRootWindow(x_), kTitle, 3), 0u) << "the game's window opened";
   CloseWindow(dialog);
-  EXPECT_EQ(WaitForGameToEnd(), 1);
-  EXPECT_EQ(GameErrors(), "korvell: cannot write " + file + ": No such file or directory\n");
+  EXPECT_EQ(WaitForGameToEnd(), c.status);
+  EXPECT_EQ(GameErrors(),
+            "korvell: " + std::string(c.said) + file + ": No such file or directory\n");
   EXPECT_EQ(FolderDifferences(before.Path(), game_.Path()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AnUnusableFile,
+    testing::Values(UnusableFileCase{"Record", "--record", "cannot write ", 1},
+                    UnusableFileCase{"Screens", "--screens", "cannot write ", 1},
+                    UnusableFileCase{"Replay", "--replay", "cannot read the recording ", 2}),
+    [](const testing::TestParamInfo<UnusableFileCase>& p) { return std::string(p.param.name); });
 
 // A long failure reads as one line on the terminal, and in a dialog that a small screen holds.
 TEST_F(DesktopWindow, ALongFailureIsOneLineOnTheTerminalAndWrappedInTheDialog) {
