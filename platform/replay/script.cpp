@@ -49,7 +49,7 @@ static_assert(
       for (std::size_t i = 0; i < kScriptVerbs.size(); ++i) {
         if (kScriptVerbs[i].kind != static_cast<ScriptCommand::Kind>(i)) return false;
       }
-      return kScriptVerbs.back().kind == ScriptCommand::Kind::Digest;
+      return kScriptVerbs.back().kind == ScriptCommand::Kind::Bytes;
     }(),
     "kScriptVerbs lists every kind once, in the order of the kinds");
 
@@ -211,6 +211,90 @@ const char* ScreenshotNameFault(std::string_view name) {
   return nullptr;
 }
 
+// A run of zeros this long or longer is written as "*N".
+constexpr std::size_t kShortestRun = 8;
+
+// How many zero bytes begin at the place.
+std::size_t ZeroRun(std::span<const uint8_t> bytes, std::size_t at) {
+  std::size_t end = at;
+  while (end < bytes.size() && bytes[end] == 0) ++end;
+  return end - at;
+}
+
+std::string CrcText(uint32_t crc) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(crc));
+  return text;
+}
+
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void AppendBase64(std::span<const uint8_t> bytes, std::string& out) {
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k) group = group << 8 | (k < n ? bytes[i + k] : 0u);
+    for (std::size_t k = 0; k < 4; ++k) {
+      out += k <= n ? kBase64[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+  }
+}
+
+// The bytes as words after "bytes": base64 stretches, runs of zeros as "*N".
+void EncodeBytes(std::span<const uint8_t> bytes, std::string& line) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    line += ' ';
+    if (const std::size_t run = ZeroRun(bytes, at); run >= kShortestRun) {
+      line += '*' + std::to_string(run);
+      at += run;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < bytes.size() && ZeroRun(bytes, end) < kShortestRun) ++end;
+    AppendBase64(bytes.subspan(at, end - at), line);
+    at = end;
+  }
+}
+
+// The words of a bytes line as bytes; false for a word that is neither base64 nor a run, or for
+// more than a recording carries of one file.
+bool DecodeBytes(std::string_view words, std::vector<uint8_t>& out) {
+  for (std::string_view word = NextWord(words); !word.empty(); word = NextWord(words)) {
+    if (word[0] == '*') {
+      uint64_t run = 0;
+      if (ParseNumber(word.substr(1), run) != Fit::Fits || run == 0 ||
+          run > kMostStartFileBytes - out.size()) {
+        return false;
+      }
+      out.insert(out.end(), static_cast<std::size_t>(run), 0);
+      continue;
+    }
+    if (word.size() % 4 != 0 || out.size() + word.size() / 4 * 3 > kMostStartFileBytes + 2) {
+      return false;
+    }
+    for (std::size_t i = 0; i < word.size(); i += 4) {
+      uint32_t group = 0;
+      int padding = 0;
+      for (std::size_t k = 0; k < 4; ++k) {
+        const char ch = word[i + k];
+        const std::size_t value = kBase64.find(ch);
+        // Padding only at the end of the word, and at most two.
+        if (ch == '=' && i + 4 == word.size() && k >= 2 && (k == 3 || word[i + 3] == '=')) {
+          ++padding;
+        } else if (value == std::string_view::npos || padding > 0) {
+          return false;
+        }
+        group = group << 6 | (value == std::string_view::npos ? 0u : static_cast<uint32_t>(value));
+      }
+      for (int k = 0; k < 3 - padding; ++k)
+        out.push_back(static_cast<uint8_t>(group >> (16 - 8 * k)));
+    }
+  }
+  return out.size() <= kMostStartFileBytes;
+}
+
 // A digest names a file of the game folder: a bare name, no folder.
 bool GameFolderName(std::string_view name) {
   return name.find('/') == std::string_view::npos && name != "." && name != "..";
@@ -340,6 +424,41 @@ bool ParseScriptLine(std::string_view line, int64_t lineNumber,
       c.file = std::string(w[1]);
       break;
     }
+    case Kind::Version:
+      if (args != 1) return fail("version takes one word");
+      c.text = std::string(w[1]);
+      break;
+    case Kind::DataDigest:
+      if (args != 1 || ParseNumber(w[1], c.crc, 16) != Fit::Fits) {
+        return fail("data takes a CRC-32 in hexadecimal");
+      }
+      break;
+    case Kind::StartFile: {
+      const char* kTakes = "start takes a file name, its size and its CRC-32 in hexadecimal";
+      if (args != 3 || ParseNumber(w[2], c.size) == Fit::Bad ||
+          ParseNumber(w[3], c.crc, 16) != Fit::Fits) {
+        return fail(kTakes);
+      }
+      if (ParseNumber(w[2], c.size) != Fit::Fits || c.size > kMostStartFileBytes) {
+        return fail(NotFitting(verb, w[2], Fit::TooLarge,
+                               "a recording carries files of at most " +
+                                   std::to_string(kMostStartFileBytes) + " bytes"));
+      }
+      if (!GameFolderName(w[1]) || w[1][0] == '.') {
+        return fail("start: " + Quoted(w[1]) +
+                    " is not a file name of the game folder (a name without folders that does "
+                    "not begin with a dot)");
+      }
+      c.file = std::string(w[1]);
+      break;
+    }
+    case Kind::Bytes:
+      if (args == 0) return fail("bytes takes base64 and runs of zeros (*N)");
+      if (!DecodeBytes(words.afterVerb, c.bytes)) {
+        return fail("bytes takes base64 and runs of zeros (*N), at most " +
+                    std::to_string(kMostStartFileBytes) + " bytes a line");
+      }
+      break;
   }
   command = std::move(c);
   return true;
@@ -451,16 +570,46 @@ std::string FormatScriptLine(const ScriptCommand& c) {
     case Kind::Close:
     case Kind::Hide:
       break;
-    case Kind::Digest: {
-      char crc[16];
-      std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(c.crc));
+    case Kind::Digest:
+    case Kind::StartFile:
       add(c.file);
       add(std::to_string(c.size));
-      add(crc);
+      add(CrcText(c.crc));
       break;
-    }
+    case Kind::Version:
+      add(c.text);
+      break;
+    case Kind::DataDigest:
+      add(CrcText(c.crc));
+      break;
+    case Kind::Bytes:
+      EncodeBytes(c.bytes, line);
+      break;
   }
   return line;
+}
+
+std::vector<ScriptCommand> BytesCommands(std::span<const uint8_t> bytes) {
+  // Lines of about a hundred characters: at most 72 bytes of base64 (96 characters) or six runs
+  // of zeros (a state file's record in each: its value, then the rest of the record) a line.
+  constexpr std::size_t kLineBytes = 72, kLineRuns = 6;
+  std::vector<ScriptCommand> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    ScriptCommand c{};
+    c.kind = ScriptCommand::Kind::Bytes;
+    std::size_t others = 0, runs = 0;
+    while (at < bytes.size() && others < kLineBytes && runs < kLineRuns) {
+      const std::size_t run = ZeroRun(bytes, at);
+      const std::size_t take = run >= kShortestRun ? run : 1;
+      (run >= kShortestRun ? runs : others) += 1;
+      c.bytes.insert(c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at + take));
+      at += take;
+    }
+    lines.push_back(std::move(c));
+  }
+  return lines;
 }
 
 bool ReadFileContent(const std::filesystem::path& file, std::string& content) {

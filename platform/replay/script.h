@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,11 @@ struct ScriptCommand {
     ClockReads,  // the values the next clock reads give
     Close,       // the window is closed at this poll
     Hide,        // the window is hidden at this poll (and may be dropped without a close)
-    Digest,      // a file the run expects in the game folder at its start (the last kind)
+    Digest,      // a file the run expects in the game folder at its start
+    Version,     // the version of the game that made the recording
+    DataDigest,  // the digest of the game's own files it played with (its data folder)
+    StartFile,   // a file of the game folder the recording carries: the bytes lines after it
+    Bytes,       // bytes of the start file before it (the last kind)
   };
   Kind kind;
   int64_t line = 0;          // in the script file, from 1
@@ -48,8 +53,10 @@ struct ScriptCommand {
   int passes = 1;              // pass, 1 to kMostPasses
   std::string file;            // screenshot, digest
   std::vector<int32_t> reads;  // clock reads, in hundredths of a second (below a day)
-  uint64_t size = 0;           // digest: the file's size in bytes
-  uint32_t crc = 0;            // digest: its CRC-32
+  uint64_t size = 0;           // digest, start: the file's size in bytes
+  uint32_t crc = 0;            // digest, start, data: its CRC-32
+  std::string text;            // version: the version's word
+  std::vector<uint8_t> bytes;  // bytes: what the line holds
 
   bool operator==(const ScriptCommand&) const = default;
 };
@@ -60,7 +67,7 @@ struct ScriptVerb {
   ScriptCommand::Kind kind;
   std::string_view word;
 };
-inline constexpr std::array<ScriptVerb, 13> kScriptVerbs = {{
+inline constexpr std::array<ScriptVerb, 17> kScriptVerbs = {{
     {ScriptCommand::Kind::SetClock, "clock"},
     {ScriptCommand::Kind::Wait, "wait"},
     {ScriptCommand::Kind::Move, "move"},
@@ -74,7 +81,19 @@ inline constexpr std::array<ScriptVerb, 13> kScriptVerbs = {{
     {ScriptCommand::Kind::Close, "close"},
     {ScriptCommand::Kind::Hide, "hide"},
     {ScriptCommand::Kind::Digest, "digest"},
+    {ScriptCommand::Kind::Version, "version"},
+    {ScriptCommand::Kind::DataDigest, "data"},
+    {ScriptCommand::Kind::StartFile, "start"},
+    {ScriptCommand::Kind::Bytes, "bytes"},
 }};
+
+// The largest file a recording carries: a state file is at most 64 KiB, a picture of the screen's
+// size a little more, a font library a few of those.
+constexpr uint64_t kMostStartFileBytes = 1 << 20;
+
+// The bytes lines that hold bytes, each a FormatScriptLine of a Bytes command: base64, with a run
+// of zeros as "*N" (a state file is mostly zeros).
+std::vector<ScriptCommand> BytesCommands(std::span<const uint8_t> bytes);
 struct ScriptButton {
   Button button;
   std::string_view word;

@@ -262,6 +262,15 @@ TEST(Script, EveryCommandReadsBackFromItsWrittenLine) {
       "digest jackpot.odf 25984 0a1b2c3d",
       "digest a 0 00000000",
       "digest KORVELL.FON 18446744073709551615 ffffffff",
+      "version 1.0.0+git20270102.184722.38585f8",
+      "data 00c0ffee",
+      "start jackpot.odf 25984 0a1b2c3d",
+      "start upup.but 1048576 ffffffff",  // the most a recording carries
+      "bytes AA==",
+      "bytes AAE=",
+      "bytes AAEC",
+      "bytes *8",
+      "bytes AQ== *120 AgMEBQYHCAk= *1048000",
   };
   for (const char* key : {"space", "hash", "esc", "enter", "tab", "backspace", "up", "down", "left",
                           "right", "home", "end", "pgup", "pgdn", "ins", "del"}) {
@@ -285,6 +294,44 @@ TEST(Script, EveryCommandReadsBackFromItsWrittenLine) {
   }
   for (const auto& verb : platform::replay::kScriptVerbs) {
     EXPECT_TRUE(kinds.contains(verb.kind)) << verb.word << " has no case";
+  }
+}
+
+// A file's bytes as a recording carries them: lines of about a hundred characters whose bytes,
+// read back in order, are the file's.
+TEST(Script, BytesLinesCarryAFileWhole) {
+  std::vector<uint8_t> file(203 * 128, 0);  // a state file: a value at the start of each record
+  for (std::size_t r = 0; r < 203; ++r) {
+    for (std::size_t b = 0; b < 8; ++b) file[r * 128 + b] = static_cast<uint8_t>(r * 7 + b * 13);
+  }
+  std::vector<uint8_t> noise(5000);
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  for (const auto& bytes : {file, noise, std::vector<uint8_t>{0}, std::vector<uint8_t>(9, 0)}) {
+    std::vector<uint8_t> back;
+    std::size_t characters = 0;
+    for (const auto& line : platform::replay::BytesCommands(bytes)) {
+      const std::string written = platform::replay::FormatScriptLine(line);
+      EXPECT_LE(written.size(), 120u) << written;
+      characters += written.size() + 1;
+      const auto read = ReadLine(written);
+      back.insert(back.end(), read.bytes.begin(), read.bytes.end());
+    }
+    EXPECT_EQ(back, bytes);
+    if (bytes.size() == file.size()) {
+      EXPECT_LT(characters, 4500u);  // a state file in 4 KB
+    }
+  }
+}
+
+TEST(Script, BadBytesAndStartLinesAreRefused) {
+  for (const char* line :
+       {"bytes", "bytes A", "bytes AA=A", "bytes A===", "bytes *0", "bytes *x", "bytes *1048577",
+        "bytes AA== *1048576", "start .hidden 1 0", "start a/b 1 0", "start a 1048577 0",
+        "start a 1", "data zz", "version", "version a b"}) {
+    std::vector<platform::replay::ScriptCommand> commands;
+    platform::replay::ScriptError error{};
+    EXPECT_FALSE(platform::replay::ParseScript(line, commands, error)) << line;
   }
 }
 
