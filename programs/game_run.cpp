@@ -1,7 +1,9 @@
 #include "programs/game_run.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "platform/replay/folder_digests.h"
@@ -61,10 +63,48 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
   std::cerr << " the replay will not show the game that was recorded\n";
 }
 
+bool ReadRecordingStart(std::string_view program, const std::string& file,
+                        const std::string& script, platform::replay::RecordedStart& start) {
+  platform::replay::ScriptError error{};
+  if (platform::replay::ReadRecordedStart(script, start, error)) return true;
+  std::cerr << program << ": " << file << ":" << error.line << ": " << error.message << "\n";
+  return false;
+}
+
+bool LayOutRecordingStart(std::string_view program, const platform::replay::RecordedStart& start,
+                          const std::string& folder, std::optional<uint32_t> ownFiles) {
+  for (const std::string& d :
+       platform::replay::StartDifferences(start, ProjectVersion(), ownFiles)) {
+    std::cerr << program << ": the replay may not show the game that was recorded: " << d << "\n";
+  }
+  std::string why;
+  if (platform::replay::WriteRecordedStart(start, folder, why)) return true;
+  CannotWrite(program, folder + "/" + why);
+  return false;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+bool TemporaryFolder::Make(std::string& why) {
+  std::error_code e;
+  std::string pattern =
+      (std::filesystem::temp_directory_path(e) / "korvell-replay-XXXXXX").string();
+  if (e || ::mkdtemp(pattern.data()) == nullptr) {
+    why = e ? e.message() : std::strerror(errno);
+    return false;
+  }
+  path_ = pattern;
+  return true;
+}
+
 bool StartRunRecording(std::string_view program, const RunOptions& run) {
   if (run.screens.file != nullptr) platform::replay::StartScreenDigests();
   std::string why;
-  if (run.record.empty() || platform::replay::StartRecording(run.record, why)) return true;
+  if (run.record.empty() || platform::replay::StartRecording(run.record, ProjectVersion(), why))
+    return true;
   CannotWrite(program, run.record + ": " + why);
   return false;
 }

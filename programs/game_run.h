@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/replay/recording_start.h"
 #include "programs/command_line.h"
 
 namespace programs {
@@ -44,6 +46,33 @@ void SayFolderDifferences(std::string_view program, const std::string& script,
                           const std::string& folder);
 void SayReplayFolderDifferences(std::string_view program, const std::string& recording,
                                 const std::string& folder, const std::string& name);
+
+// The start a recording carries (platform/replay/recording_start.h), read from its text; false,
+// with "PROGRAM: FILE:LINE: why" said, for a bad one: the program then ends with kBadCommandLine.
+bool ReadRecordingStart(std::string_view program, const std::string& file,
+                        const std::string& script, platform::replay::RecordedStart& start);
+
+// Writes the start's files into folder, a fresh folder of the replay's, and says on standard
+// error how the game that replays it differs from the one recorded (its version; its own files,
+// whose digest is ownFiles when known). False, with the failure said, when a file cannot be
+// written.
+bool LayOutRecordingStart(std::string_view program, const platform::replay::RecordedStart& start,
+                          const std::string& folder, std::optional<uint32_t> ownFiles);
+
+// A fresh folder in the temporary folder, removed with all it holds when the object goes.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() = default;
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder();
+  // False, with why, when it cannot be made.
+  bool Make(std::string& why);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Starts the recording that run asks for (none without --record), once the backend and the game
 // folder are set: its first lines name the folder's files; and the screen digests, when --screens

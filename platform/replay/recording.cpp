@@ -17,6 +17,7 @@
 #include "platform/poll_observer.h"
 #include "platform/program.h"
 #include "platform/replay/folder_digests.h"
+#include "platform/replay/recording_start.h"
 #include "platform/replay/script.h"
 
 namespace platform::replay {
@@ -191,7 +192,7 @@ void FinishPoll() {
   }
 }
 
-std::string Header(const fs::path& recording) {
+std::string Header(const fs::path& recording, std::string_view version) {
   char when[64] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -201,6 +202,8 @@ std::string Header(const fs::path& recording) {
   std::string text = "# " + CurrentProgramIdentity().title + ", recorded " + when + ".\n" +
                      "# The files of the game folder as the recording began:\n";
   text += FolderDigestLines(GameFolder(), recording);
+  text += "# What the game started with, so that the recording replays anywhere:\n";
+  text += RecordingStartLines(version);
   text += ClockLine(state.lastClock);
   return text;
 }
@@ -237,7 +240,7 @@ PollNotes notes;
 
 }  // namespace
 
-bool StartRecording(const std::string& path, std::string& why) {
+bool StartRecording(const std::string& path, std::string_view version, std::string& why) {
   StopRecording();
   state = RecordingState{};
   state.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -246,7 +249,7 @@ bool StartRecording(const std::string& path, std::string& why) {
     return false;
   }
   state.lastClock = ClockNow();
-  Write(Header(path));
+  Write(Header(path, version));
   if (!Active()) {
     why = state.failure;
     return false;

@@ -8,12 +8,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform::replay {
 
 // Starts a recording into the file, made afresh: a header with the digest of every plain file of
-// the game folder, and the clock. False, with the reason, when the file cannot be made or written.
-bool StartRecording(const std::string& path, std::string& why);
+// the game folder, the start it carries (the game's version, its own files' digest and the
+// player's files, recording_start.h), and the clock. False, with the reason, when the file cannot
+// be made or written.
+bool StartRecording(const std::string& path, std::string_view version, std::string& why);
 // Writes what is held back and closes the file.
 void StopRecording();
 // Why the recording stopped before the program did (the disk full, say), or empty. What it

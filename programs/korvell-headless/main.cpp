@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "asset_makers/asset_makers.h"
 #include "asset_makers/game_folder.h"
 #include "game/korvell.h"
 #include "platform/error.h"
@@ -19,6 +22,7 @@
 #include "platform/folder_hold.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/program.h"
+#include "platform/replay/recording_start.h"
 #include "platform/replay/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
@@ -84,7 +88,6 @@ std::string CurrentDirectory() {
 int main(int argc, char** argv) {
   const std::string_view program = kUsage.program;
   programs::RunOptions run;
-  run.dir = ".";
   std::string scriptFile;
   programs::OutputFile notes, wav;
   int64_t clock = 0;
@@ -102,14 +105,51 @@ int main(int argc, char** argv) {
   korvell::HandIdentityToPlatform();
   platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   std::string script;
+  platform::replay::RecordedStart start;
   if (!scriptFile.empty() &&
-      !programs::ReadScriptFile(program, programs::ScriptFile::Script, scriptFile, script)) {
+      (!programs::ReadScriptFile(program, programs::ScriptFile::Script, scriptFile, script) ||
+       !programs::ReadRecordingStart(program, scriptFile, script, start))) {
     return programs::kBadCommandLine;
   }
 
+  // A recording that carries its start plays on a folder made from it: a temporary one, or the
+  // folder --dir names when that is empty or missing (kept, to be looked at).
+  const bool dirGiven = !run.dir.empty();
+  programs::TemporaryFolder temporary;
+  std::string why;
+  if (start.carried && !dirGiven) {
+    if (!temporary.Make(why)) {
+      // Not "literal" + why: GCC 12 warns falsely (-Wrestrict) of a literal before a string.
+      why.insert(0, "a temporary folder: ");
+      return programs::CannotWrite(program, why);
+    }
+    run.dir = temporary.Path();
+  }
+  if (run.dir.empty()) run.dir = ".";
+  std::error_code ignored;
+  const bool layOut = start.carried && (!std::filesystem::exists(run.dir, ignored) ||
+                                        std::filesystem::is_empty(run.dir, ignored));
+  if (layOut) std::filesystem::create_directories(run.dir, ignored);
   if (platform::HoldGameFolder(run.dir) == platform::FolderHold::InUse) {
     std::cerr << program << ": the game is already running in the game folder " << run.dir << "\n";
     return programs::kFailure;
+  }
+  if (layOut) {
+    try {
+      asset_makers::WritePictures(run.dir);
+      asset_makers::WriteFontLibrary(run.dir);
+    } catch (const std::runtime_error& e) {
+      std::cerr << program << ": " << e.what() << "\n";
+      return programs::kFailure;
+    }
+    if (!programs::LayOutRecordingStart(program, start, run.dir,
+                                        platform::replay::FolderFilesDigest(run.dir))) {
+      return programs::kFailure;
+    }
+  } else if (start.carried) {
+    std::cerr << program << ": the game folder " << run.dir
+              << " is not empty: the recording replays on it as it is, not on the start it "
+                 "carries\n";
   }
   programs::SayFolderDifferences(program, script, run.dir);
   for (programs::OutputFile* out : {&notes, &wav, &run.screens}) {

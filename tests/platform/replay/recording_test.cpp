@@ -180,7 +180,7 @@ TEST(RecordingHeader, NamesNoFileOfAWriteInProgress) {
   platform::SetGameFolder(folder.Path().string());
   platform::SetOwnFileNames({"jackpot.odf"});  // as the programs name the game's files
   std::string why;
-  ASSERT_TRUE(platform::replay::StartRecording(scratch / "recording.txt", why)) << why;
+  ASSERT_TRUE(platform::replay::StartRecording(scratch / "recording.txt", "1.0.0", why)) << why;
   platform::replay::StopRecording();
   platform::SetOwnFileNames({});
   platform::SetGameFolder(".");
