@@ -99,11 +99,12 @@ bool ReadRecordedStart(std::string_view script, RecordedStart& start, ScriptErro
     error = ScriptError{line, why};
     return false;
   };
-  const auto close = [&](int64_t line) {
+  // The bytes of the start line open are all there: told at that line when they are not its own.
+  const auto close = [&] {
     if (!open) return true;
     const RecordedStart::File& f = start.files.back();
     if (f.bytes.size() != open->size || Crc32(f.bytes) != open->crc) {
-      return fail(line, "start: " + Quoted(open->file) + " is not the " +
+      return fail(open->line, "start: " + Quoted(open->file) + " is not the " +
                             std::to_string(open->size) + " bytes and the CRC-32 its line says");
     }
     open.reset();
@@ -112,7 +113,7 @@ bool ReadRecordedStart(std::string_view script, RecordedStart& start, ScriptErro
   while (NextScriptCommand(script, place, command, error) && command) {
     const ScriptCommand& c = *command;
     using Kind = ScriptCommand::Kind;
-    if (c.kind != Kind::Bytes && !close(c.line)) return false;
+    if (c.kind != Kind::Bytes && !close()) return false;
     switch (c.kind) {
       case Kind::Version:
         start.carried = true;
@@ -153,7 +154,7 @@ bool ReadRecordedStart(std::string_view script, RecordedStart& start, ScriptErro
     }
   }
   if (!error.message.empty()) return false;
-  return close(place.line);
+  return close();
 }
 
 bool WriteRecordedStart(const RecordedStart& start, const std::string& folder, std::string& why) {

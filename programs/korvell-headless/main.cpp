@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
   }
 
   // A recording that carries its start plays on a folder made from it: a temporary one, or the
-  // folder --dir names when that is empty or missing (kept, to be looked at).
+  // folder --dir names when that is empty or missing (kept, to be looked at). A folder --dir names
+  // that holds files is played on as it is, as for a recording made before recordings carried
+  // their start.
   const bool dirGiven = !run.dir.empty();
   programs::TemporaryFolder temporary;
   std::string why;
@@ -146,10 +148,6 @@ int main(int argc, char** argv) {
                                         platform::replay::FolderFilesDigest(run.dir))) {
       return programs::kFailure;
     }
-  } else if (start.carried) {
-    std::cerr << program << ": the game folder " << run.dir
-              << " is not empty: the recording replays on it as it is, not on the start it "
-                 "carries\n";
   }
   programs::SayFolderDifferences(program, script, run.dir);
   for (programs::OutputFile* out : {&notes, &wav, &run.screens}) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,9 +201,14 @@ int main(int argc, char** argv) {
   korvell::HandIdentityToPlatform();
   platform::SetOwnFileNames(asset_makers::GameFolderFiles());
   std::string recording;
+  platform::replay::RecordedStart start;
   if (!run.replay.empty()) {
-    const std::string problem =
+    std::string problem =
         programs::ScriptFileProblem(programs::ScriptFile::Recording, run.replay, recording);
+    platform::replay::ScriptError error{};
+    if (problem.empty() && !platform::replay::ReadRecordedStart(recording, start, error)) {
+      problem = run.replay + ":" + std::to_string(error.line) + ": " + error.message;
+    }
     if (!problem.empty()) {
       ReportFailure(problem.c_str());
       return programs::kBadCommandLine;
@@ -256,7 +262,23 @@ int main(int argc, char** argv) {
   }
   dataForMessages = data;
   FolderCopy copy;
-  if (replay) {
+  if (replay && start.carried && playersFolder) {
+    // The recording carries its start: the replay plays on a folder made from it alone, with the
+    // game's own files from the data folder; the player's folder is not read. With --dir it plays
+    // on a copy of that folder, as for a recording made before recordings carried their start.
+    if (!copy.Make(std::string(), why)) {
+      ReportFailure(("cannot make a folder for the replay: " + why).c_str());
+      return programs::kFailure;
+    }
+    if (data.empty()) data = asset_makers::GameDataFolder();
+    std::optional<uint32_t> ownFiles;
+    if (std::filesystem::is_directory(data)) ownFiles = platform::replay::FolderFilesDigest(data);
+    if (!programs::LayOutRecordingStart(usage.program, start, copy.Path(), ownFiles)) {
+      return programs::kFailure;
+    }
+    folderForMessages = copy.Path() + " (the start the recording carries)";
+    dir = copy.Path();
+  } else if (replay) {
     // The player's folder may not be made yet: the replay then plays where a first start would.
     const bool missing = playersFolder && !std::filesystem::is_directory(dir);
     if (missing) {

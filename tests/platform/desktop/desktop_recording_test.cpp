@@ -481,33 +481,51 @@ TEST_F(WindowReplay, HoldsNoFolderAndCopiesNoFileOfAWriteInProgress) {
   EXPECT_TRUE(fs::is_empty(temp_));
 }
 
-// Without --dir a replay plays on a copy of the player's folder, completed there as a first start
-// would complete it: a folder that is not there yet is not made, and one that is stays as it is.
+// Without --dir a recording that carries its start replays on a folder made from it alone, and one
+// made before recordings carried a start on a copy of the player's folder, completed there as a
+// first start would complete it: either way a player's folder that is not there yet is not made,
+// and one that is stays as it is.
 TEST_F(WindowReplay, NeverMakesOrChangesThePlayersFolder) {
   const std::string recording = Record("pass\nclick left 20 8\npass\nclick left 548 10\n");
+  std::string withoutStart;  // as a recording of an earlier version
+  {
+    std::istringstream in(ReadFileText(recording));
+    for (std::string line; std::getline(in, line);) {
+      if (LinesStartingWith(line, {"version", "data", "start", "bytes"}) == 0) {
+        withoutStart += line + "\n";
+      }
+    }
+  }
+  const std::string earlier = scratch_ / "earlier.txt";
+  std::ofstream(earlier) << withoutStart;
   TempFolder home;
   const fs::path players = home.Path() / ".local/share/korvell";
   const std::vector<std::string> player = {"TMPDIR=" + temp_.string(),
                                            "HOME=" + home.Path().string(), "XDG_DATA_HOME="};
   fs::create_directory(temp_);
-  StartProgram(KORVELL_DESKTOP_PATH, {"--replay", recording}, player);
+  StartProgram(KORVELL_DESKTOP_PATH, {"--replay", earlier}, player);
   EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
   EXPECT_EQ(GameErrors().rfind("korvell: there is no game folder " + players.string() +
                                    " yet: the replay plays on a first-install game folder\n",
                                0),
             0u)
       << GameErrors();
+  StartProgram(KORVELL_DESKTOP_PATH, {"--replay", recording}, player);
+  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "");  // the start it carries is all it needs
   EXPECT_TRUE(fs::is_empty(home.Path()));
   EXPECT_TRUE(fs::is_empty(temp_));
 
   fs::create_directories(players);
   fs::copy_file(StateFile(), players / "jackpot.odf");
   const auto before = ReadFileBytes(players / "jackpot.odf");
-  StartProgram(KORVELL_DESKTOP_PATH, {"--replay", recording}, player);
-  EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
-  EXPECT_EQ(ReadFileBytes(players / "jackpot.odf"), before);  // the replay's bet change was saved
-  EXPECT_EQ(std::distance(fs::directory_iterator(players), fs::directory_iterator()), 1);
-  EXPECT_TRUE(fs::is_empty(temp_));
+  for (const std::string& file : {earlier, recording}) {
+    StartProgram(KORVELL_DESKTOP_PATH, {"--replay", file}, player);
+    EXPECT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+    EXPECT_EQ(ReadFileBytes(players / "jackpot.odf"), before);  // the replay's bet was saved
+    EXPECT_EQ(std::distance(fs::directory_iterator(players), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(temp_));
+  }
 }
 
 TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) {

@@ -9,14 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/replay/script.h"
+#include "state/state_file.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/program_runs.h"
+#include "tests/support/state_records.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -128,6 +131,83 @@ TEST_F(Recording, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheRun) {
       << r.standardError;
   EXPECT_NE(r.standardError.find("began: qpon.but is missing\n"), std::string::npos)
       << r.standardError;
+}
+
+// A recording carries its start: replayed with nothing else, on a folder made from it (an empty
+// --dir, or a temporary one), it shows the recorded screens and leaves the recorded files, and
+// touches nothing of the folder it is run from.
+TEST_F(Recording, ReplaysWithNothingElseToTheSameScreensAndFiles) {
+  for (const fs::path& folder : {played_.Path(), replayed_.Path()}) {
+    testing_support::WriteMoneyRecord(folder / "jackpot.odf", state::record::Bankroll,
+                                      platform::Money::FromWhole(1234));  // a player's own
+  }
+  PlayAndReplay(std::string(kRecordedSession) + "click left 548 10\n");
+  ASSERT_NE(recording_.find("\nstart jackpot.odf 25984 "), std::string::npos) << recording_;
+  EXPECT_LT(recording_.size(), 16u * 1024);
+  const fs::path fresh = scratch_ / "fresh";
+  const auto r = Run(fresh, recording_, "fresh");
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError, "");
+  EXPECT_EQ(Output("fresh.screens"), Output("played.screens"));
+  EXPECT_EQ(testing_support::FolderDifferences(played_.Path(), fresh), "");
+
+  // Without --dir: a temporary folder, gone at the end; the folder it runs from is not read.
+  TempFolder elsewhere, temporary;
+  std::ofstream(elsewhere / "jackpot.odf") << "not a state file";
+  std::ofstream(scratch_ / "recording.txt") << recording_;
+  const auto again =
+      RunCommand({"/usr/bin/env", "TMPDIR=" + temporary.Path().string(), KORVELL_HEADLESS_PATH,
+                  "--script", scratch_ / "recording.txt", "--screens", scratch_ / "again.screens"},
+                 elsewhere.Path());
+  EXPECT_EQ(again.exitStatus, 0) << again.standardError;
+  EXPECT_EQ(Output("again.screens"), Output("played.screens"));
+  EXPECT_EQ(ReadFileText(elsewhere / "jackpot.odf"), "not a state file");
+  EXPECT_TRUE(fs::is_empty(temporary.Path()));
+}
+
+// A recording made before recordings carried their start replays as it did, on the folder given.
+TEST_F(Recording, ARecordingWithoutItsStartReplaysOnTheFolderGiven) {
+  PlayAndReplay(std::string(kRecordedSession) + "click left 548 10\n");
+  std::string earlier;
+  std::istringstream in(recording_);
+  for (std::string line; std::getline(in, line);) {
+    const std::string verb = line.substr(0, line.find(' '));
+    if (verb != "version" && verb != "data" && verb != "start" && verb != "bytes") {
+      earlier += line + "\n";
+    }
+  }
+  fs::remove_all(replayed_.Path());
+  fs::create_directory(replayed_.Path());
+  testing_support::MakeGameFolder(replayed_.Path());
+  const auto r = Run(replayed_.Path(), earlier, "earlier");
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(Output("earlier.screens"), Output("played.screens"));
+  EXPECT_EQ(testing_support::FolderDifferences(played_.Path(), replayed_.Path()), "");
+}
+
+// What a recording carries is a stranger's: a file the game does not read, bytes that are not
+// what their line says, or more than a file may be, is refused by its line before the run.
+TEST_F(Recording, AStartThatIsNotWhatItSaysIsRefusedByItsLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"start notes.txt 4 0\nbytes AAAAAA==\n",
+       ":1: start: notes.txt is no file the game reads (a .odf, .but, .scr or .fon file)"},
+      {"start .jackpot.odf 1 0\n", ":1: start: .jackpot.odf is not a file name of the game"},
+      {"start ../jackpot.odf 1 0\n", ":1: start: ../jackpot.odf is not a file name of the game"},
+      {"start jackpot.odf 2000000 0\n", ":1: start: 2000000 is too large"},
+      {"# sent\nstart jackpot.odf 4 00000000\nbytes AAAAAA==\npass\n",
+       ":2: start: jackpot.odf is not the 4 bytes and the CRC-32 its line says"},
+      {"start jackpot.odf 2 41d912ff\nbytes AAAAAA==\n", ":2: start: jackpot.odf has more than"},
+      {"bytes AAAAAA==\n", ":1: bytes follow no start line"},
+      {"start upup.but 1 d202ef8d\nbytes AA==\nstart UPUP.BUT 1 d202ef8d\nbytes AA==\n",
+       ":3: start: UPUP.BUT is carried twice"},
+  };
+  for (const auto& [text, said] : cases) {
+    const fs::path fresh = scratch_ / "refused";
+    const auto r = Run(fresh, text, "refused");
+    EXPECT_EQ(r.exitStatus, 2) << text;
+    EXPECT_NE(r.standardError.find(said), std::string::npos) << text << r.standardError;
+    EXPECT_FALSE(fs::exists(fresh)) << text;
+  }
 }
 
 // A file that may grow only so far stands for a full disk: the recording keeps its whole polls,
