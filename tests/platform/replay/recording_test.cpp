@@ -165,6 +165,24 @@ TEST_F(Recording, ReplaysWithNothingElseToTheSameScreensAndFiles) {
   EXPECT_TRUE(fs::is_empty(temporary.Path()));
 }
 
+// A recording made by another version says so before its replay, which goes on.
+TEST_F(Recording, AnotherVersionIsSaidBeforeTheReplay) {
+  PlayAndReplay("click left 20 8\npass\nclick left 548 10\n");
+  const std::size_t at = recording_.find("\nversion ") + 1;
+  ASSERT_NE(at, 0u) << recording_;
+  const std::string other = recording_.substr(0, at) + "version 0.9\n" +
+                            recording_.substr(recording_.find('\n', at) + 1);
+  const auto r = Run(scratch_ / "fresh", other, "other");
+  EXPECT_EQ(r.exitStatus, 0) << r.standardError;
+  EXPECT_EQ(r.standardError.rfind("korvell-headless: the replay may not show the game that was "
+                                  "recorded: it was recorded with version 0.9 of the game, and "
+                                  "this is ",
+                                  0),
+            0u)
+      << r.standardError;
+  EXPECT_EQ(testing_support::FolderDifferences(played_.Path(), scratch_ / "fresh"), "");
+}
+
 // A recording made before recordings carried their start replays as it did, on the folder given.
 TEST_F(Recording, ARecordingWithoutItsStartReplaysOnTheFolderGiven) {
   PlayAndReplay(std::string(kRecordedSession) + "click left 548 10\n");
