@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/replay/folder_digests.h"
+#include "platform/replay/recording_start.h"
 #include "platform/replay/script.h"
 #include "tests/support/test_backend.h"
 
@@ -113,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
   platform::replay::ScriptError error{};
   if (!platform::replay::CheckScript(script, error)) return 0;
+  // The start a recording carries is read (not played: a stranger's state file may well stop the
+  // game, as it should).
+  platform::replay::RecordedStart start;
+  platform::replay::ReadRecordedStart(script, start, error);
   if (!StaysInItsFolders(script)) return -1;
 
   const Folders& folders = TheFolders();
