@@ -9,6 +9,7 @@
 # Targets: first frame within 100 ms, a still screen at most 1% of one core and at most one
 # wake-up a second of all the game's threads together, at most 40 MB resident.
 set -euo pipefail
+# shellcheck source=bench/window_bench_common.sh
 . "$(dirname "$0")/window_bench_common.sh"
 
 "$build/programs/korvell-assets" "$work/game" >/dev/null

@@ -7,6 +7,7 @@
 #
 # Targets: a still screen at most 1% of one core, a recording of an hour's play of reasonable size.
 set -euo pipefail
+# shellcheck source=bench/window_bench_common.sh
 . "$(dirname "$0")/window_bench_common.sh"
 
 seconds="${3:-60}"

@@ -3,9 +3,12 @@
 # "SCRIPT --inside BUILD_DIR ARGS..."; there it sets up build, korvell, a work folder removed at
 # the end, the dummy audio driver, and parks the pointer off the game's window.
 # shellcheck shell=bash
+# It sets korvell and window for the scripts that source it, reads their pid, and they pass
+# park_pointer its options:
+# shellcheck disable=SC2034,SC2154,SC2119,SC2120
 
 if [ "${1:-}" != "--inside" ]; then
-  cd "$(dirname "$0")/.."
+  cd "$(dirname "$0")/.." || exit 1
   build="$(realpath "${1:-build/release}")"
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0" .sh): $tool is needed" >&2; exit 1; }
