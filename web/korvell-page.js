@@ -39,6 +39,8 @@
     waitingStill: false,
     inputs: 0,
     stillInputs: 0,
+    polledInputs: 0,  // the input events that the game's last poll has taken
+    polls: 0,
     firstFrameMs: null,  // page time of the first frame shown
     hideDue: false,  // hidden since the game last saved for it
     hidesTaken: 0,   // the saves for a hide that the game has begun
@@ -47,7 +49,7 @@
     fingerAt: null,  // [x, y] of the finger on the canvas in CSS pixels, while one is down
     db: null,
     releaseFolder: null,  // lets the lock on the game's folder go
-    touch: null,  // the last touch on the canvas: its start, how long it was held, which button
+    touch: null,  // the last touch on the canvas: its start, how long it was held, what it was
     touches: 0,  // the touches that have lifted
     ended: false,
     clockStart: -1,

@@ -7,6 +7,7 @@ import collections
 import functools
 import gzip
 import hashlib
+import math
 import html.parser
 import http.server
 import os
@@ -632,3 +633,85 @@ def tap_key(driver, key):
     # The key is in once the game has been given it (the browser makes the click of the tap).
     WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
         'return window.korvellPage.inputs > arguments[0];', before))
+
+
+def wait_polled(driver):
+    """Waits until a poll of the game has taken every input event that has come, then until the
+    poll after it has shown what the game drew for them (a drag's press and the moves after it
+    come at polls of their own); works while the game is busy (a slider held) as when it is
+    still."""
+    polls = WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
+        'const p = window.korvellPage; return p.polledInputs === p.inputs ? p.polls + 1 : 0;'))
+    WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
+        'const p = window.korvellPage; return p.polls > arguments[0] || (p.waitingStill && p.stillInputs === p.inputs);',
+        polls))
+
+
+def reached_units(driver, points):
+    """The pointer units the game gets for events at units_on_page of the points: the page's
+    events give whole CSS pixels of the canvas, which on a small screen are coarser than the
+    units (platform/view_transform.cpp, UnitsAt)."""
+    box = driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        'return [r.left, r.top, r.width, r.height, devicePixelRatio];')
+    left, top, width, height, ratio = box
+    reached = []
+    for x, y in points:
+        px, py = units_on_page(driver, x, y)
+        ux, uy = [((2 * math.floor(int(p - start) * ratio) + 1) * units) // (2 * round(length * ratio))
+                  for p, start, length, units in ((px, left, width, 640), (py, top, height, 200))]
+        reached.append((ux, uy))
+    return reached
+
+
+def drag_by_finger(driver, points, screens=()):
+    """A finger down at the first of the points (pointer units), moved to each of the others in
+    turn and lifted at the last, each step taken by the game before the next; returns the
+    canvas after each step whose index is in screens, and once the game is still."""
+    shown = []
+    at = [units_on_page(driver, x, y) for x, y in points]
+    before = driver.execute_script('return window.korvellPage.touches;')
+    touch_event(driver, 'touchStart', [{'x': at[0][0], 'y': at[0][1]}])
+    for i, (px, py) in enumerate(at):
+        if i > 0:
+            touch_event(driver, 'touchMove', [{'x': px, 'y': py}])
+        wait_polled(driver)
+        if i in screens:
+            shown.append(canvas_rgb(driver))
+    touch_event(driver, 'touchEnd', [])
+    touch = driver.execute_script(
+        'const p = window.korvellPage; return [p.touches, p.touch && p.touch.dragged];')
+    if touch != [before + 1, True]:
+        raise AssertionError(f'the page did not see one drag lift: {touch}')
+    return shown, settle(driver)
+
+
+def drag_by_mouse(driver, points, screens=()):
+    """The same drag with the mouse's left button: pressed at the first point, released at the
+    last."""
+    shown = []
+    for i, (x, y) in enumerate(points):
+        px, py = units_on_page(driver, x, y)
+        _mouse(driver, 'mouseMoved', px, py, 'left' if i else 'none', 1 if i else 0)
+        wait_polled(driver)
+        if i == 0:
+            _mouse(driver, 'mousePressed', px, py, 'left', 1)
+            wait_polled(driver)
+        if i in screens:
+            shown.append(canvas_rgb(driver))
+    _mouse(driver, 'mouseReleased', px, py, 'left', 0)
+    return shown, settle(driver)
+
+
+def drag_lines(points, screens=()):
+    """The same drag as a script: the pointer to the first point, the left button down, the
+    moves, the button up; a screenshot drag-I.png after each step I in screens."""
+    (x0, y0), *rest = points
+    lines = [f'move {x0} {y0}', 'pass', 'down left', 'pass']
+    if 0 in screens:
+        lines.append('screenshot drag-0.png')
+    for i, (x, y) in enumerate(rest, 1):
+        lines += [f'move {x} {y}', 'pass']
+        if i in screens:
+            lines.append(f'screenshot drag-{i}.png')
+    return [*lines, 'up left', 'pass']

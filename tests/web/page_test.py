@@ -48,6 +48,9 @@ def repainted(picture, old=7, new=12):
     assert changed != picture, f'the picture has no colour {old}'
     return changed
 BLANK = (312, 60)  # between the cards: a click there only clears the message line
+# A drag along the colour changer's red slider, there and part of the way back.
+RED_SLIDER_DRAG = [(200, 85), (240, 85), (300, 86), (262, 84)]
+DRAG_SCREENS = (1, 2)  # the steps after which the screens are compared, the slider held
 REFUSED = 'this page needs site data to keep your money'
 
 
@@ -451,6 +454,20 @@ class GamePageTest(_InABrowser):
                          'default')
 
 
+    def test_a_slider_dragged_by_the_mouse_mixes_the_colour_as_the_headless_drag_does(self):
+        opened = [*click_lines([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])]
+        folder = self.headless([*opened, *support.drag_lines(RED_SLIDER_DRAG, DRAG_SCREENS), 'screenshot after.png'])
+        open_game(self.driver, self.url)
+        self.click_all([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])
+        shown, said = support.drag_by_mouse(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held at step {step}')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'after.png')),
+                              'after the drag')
+
+
 class SiteDataBlockedTest(_InABrowser):
     """A browser set to keep no site data at all: it refuses the page its lock and its IndexedDB."""
 
@@ -757,6 +774,68 @@ class _OnAPhone:
         support.touch_event(self.driver, 'touchEnd', [])
         self.assertIsNone(arrow())
         self.assertEqual(settle(self.driver), '')
+
+    def test_a_slider_dragged_by_a_finger_mixes_the_colour_as_the_same_drag_by_the_mouse(self):
+        open_game(self.driver, self.url)
+        # The units that a finger on this screen reaches, for the headless drag.
+        reached = support.reached_units(self.driver, RED_SLIDER_DRAG)
+        opened = [*click_lines([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])]
+        folder = self.headless([*opened, *support.drag_lines(reached, DRAG_SCREENS), 'screenshot after.png'])
+        before = self.screen_after(opened)
+        self.assertEqual(support.long_press_units(self.driver, *FIRST_LAMP), '')
+        self.assertEqual(support.tap_units(self.driver, *SELECT_COLOUR_71), '')
+        self.assertSameScreen(canvas_rgb(self.driver), before, 'the colour picked')
+        shown, said = support.drag_by_finger(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held at step {step}')
+        after = read_png_rgb(os.path.join(folder, 'out', 'after.png'))
+        self.assertNotEqual(after, before, 'the drag mixed nothing')
+        self.assertSameScreen(canvas_rgb(self.driver), after, 'after the drag')
+        # The same drag by a mouse on this page, from the colour as it was (EXIT, unsaved).
+        self.assertEqual(support.tap_units(self.driver, *COLOUR_EXIT), '')
+        self.assertEqual(support.long_press_units(self.driver, *FIRST_LAMP), '')
+        self.assertEqual(support.tap_units(self.driver, *SELECT_COLOUR_71), '')
+        self.assertSameScreen(canvas_rgb(self.driver), before, 'the colour picked again')
+        shown, said = support.drag_by_mouse(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held by the mouse at step {step}')
+        self.assertSameScreen(canvas_rgb(self.driver), after, 'after the drag by the mouse')
+
+    def test_a_swipe_and_a_pinch_off_the_controls_change_nothing_and_a_tap_after_them_acts(self):
+        start = self.screen_after([])
+        tapped = self.screen_after(click_lines([CARD1_FIRST_DIGIT_UP]))
+        self.assertNotEqual(start, tapped)
+        open_game(self.driver, self.url)
+        # A swipe from between the cards that lifts on a card's digit: a press off every control
+        # and a release there, as with a mouse, where a click at the lift would have changed it.
+        _, said = support.drag_by_finger(self.driver, [BLANK, (200, 100), CARD1_FIRST_DIGIT_UP])
+        self.assertEqual(said, '')
+        self.assertSameScreen(canvas_rgb(self.driver), start, 'after a swipe')
+        # A pinch whose first finger is on the digit's arrow: the second finger cancels it.
+        before = self.driver.execute_script('return window.korvellPage.inputs;')
+        a = support.units_on_page(self.driver, *CARD1_FIRST_DIGIT_UP)
+        b = support.units_on_page(self.driver, *BLANK)
+        touches = [
+            ('touchStart', [{'x': a[0], 'y': a[1], 'id': 1}]),
+            ('touchStart', [{'x': a[0], 'y': a[1], 'id': 1}, {'x': b[0], 'y': b[1], 'id': 2}]),
+            ('touchMove', [{'x': a[0] - 30, 'y': a[1] - 20, 'id': 1}, {'x': b[0] + 30, 'y': b[1] + 20, 'id': 2}]),
+            ('touchEnd', [{'x': a[0] - 30, 'y': a[1] - 20, 'id': 1}]),
+            ('touchMove', [{'x': a[0], 'y': a[1], 'id': 1}]),
+            ('touchEnd', []),
+        ]
+        for kind, points in touches:
+            support.touch_event(self.driver, kind, points)
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), start, 'after a pinch')
+        pressed = self.driver.execute_script('return window.korvellPage.touches;')
+        self.assertEqual(pressed, 1, 'the pinch lifted as a touch of its own')
+        self.assertGreater(self.driver.execute_script('return window.korvellPage.inputs;'), before)
+        self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), tapped, 'a tap after the pinch')
 
     def test_a_tap_on_the_third_lamp_plays_the_headless_draw(self):
         expected = self.screen_after(click_lines([THIRD_LAMP]), ['--clock', CLOCK])
