@@ -120,22 +120,43 @@
     });
   });
 
+  // Full screen by F11, Alt+Enter or a button of the page's own: on a touch screen it is in the
+  // control bar, in either orientation and in full screen too, where it leads back out (the bar's
+  // Esc is the game's key, never the way out of full screen).
+  function fullScreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
   page.toggleFullScreen = function () {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(function () {});
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    const quietly = function (p) { if (p && p.catch) p.catch(function () {}); };
+    if (fullScreenElement()) {
+      quietly((document.exitFullscreen || document.webkitExitFullscreen).call(document));
+    } else if (stage.requestFullscreen || stage.webkitRequestFullscreen) {
+      quietly((stage.requestFullscreen || stage.webkitRequestFullscreen).call(stage));
     }
   };
-  document.getElementById('full-screen').addEventListener('click', function (e) {
-    page.toggleFullScreen();
-    e.currentTarget.blur();
-  });
+  if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+    document.documentElement.classList.add('no-full-screen');
+  }
+  const fullScreenButtons = document.querySelectorAll('.full-screen');
+  function nameFullScreenButtons() {
+    for (const button of fullScreenButtons) {
+      button.textContent = fullScreenElement() ? 'Leave full screen' : 'Full screen';
+    }
+  }
+  document.addEventListener('fullscreenchange', nameFullScreenButtons);
+  document.addEventListener('webkitfullscreenchange', nameFullScreenButtons);
+  for (const button of fullScreenButtons) {
+    button.addEventListener('click', function (e) {
+      page.toggleFullScreen();
+      e.currentTarget.blur();
+    });
+  }
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // A touch screen gets the control bar: the game's keys as buttons. The class is set before the
-  // game places its canvas; a touch on a screen that did not say it has one sets it then, and
-  // the resize has the game place the canvas in the room left.
+  // game places its canvas. A screen that did not say it has touch learns it from a touch, and
+  // shows the bar once every finger has lifted, after the touch's own handlers: a touch never
+  // moves the picture under the finger. The resize has the game place the canvas in the room left.
   const root = document.documentElement;
   function showKeys() {
     if (root.classList.contains('touch')) return;
@@ -145,9 +166,13 @@
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
     root.classList.add('touch');
   }
-  window.addEventListener('touchstart', showKeys, { capture: true, passive: true });
+  function touchOver(e) {
+    if (e.touches.length === 0 && !root.classList.contains('touch')) setTimeout(showKeys, 0);
+  }
+  window.addEventListener('touchend', touchOver, { capture: true, passive: true });
+  window.addEventListener('touchcancel', touchOver, { capture: true, passive: true });
   // A button of the bar presses its key as the keyboard does: the same event reaches the game.
-  for (const button of document.querySelectorAll('#keys button')) {
+  for (const button of document.querySelectorAll('#keys button[data-key]')) {
     button.addEventListener('click', function (e) {
       e.currentTarget.blur();
       const key = e.currentTarget.dataset.key;

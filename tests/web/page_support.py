@@ -618,6 +618,19 @@ def long_press_units(driver, x, y, hold_ms=LONG_PRESS_MS + 100):
     return settle(driver)
 
 
+def tap_element(driver, selector):
+    """A touch tap at the middle of the page's element; returns its box [left, top, width,
+    height] as the finger found it."""
+    box = driver.execute_script(
+        'const r = document.querySelector(arguments[0]).getBoundingClientRect();'
+        'return [r.left, r.top, r.width, r.height];', selector)
+    if box[2] <= 0 or box[3] <= 0:
+        raise AssertionError(f'the page shows no {selector}')
+    touch_event(driver, 'touchStart', [{'x': box[0] + box[2] / 2, 'y': box[1] + box[3] / 2}])
+    touch_event(driver, 'touchEnd', [])
+    return box
+
+
 def tap_key(driver, key):
     """A tap on the control bar's button of the key (its data-key: Escape, a, m or s); returns
     once the game is still (or at once for a key after which it does not go still: wait=False)."""

@@ -454,6 +454,28 @@ class GamePageTest(_InABrowser):
                          'default')
 
 
+    def test_a_first_touch_on_a_screen_not_known_for_touch_lands_and_the_control_bar_comes_after_it(self):
+        tapped = self.headless([*click_lines([CARD1_FIRST_DIGIT_UP]), 'screenshot tapped.png'])
+        open_game(self.driver, self.url)
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.assertFalse(self.driver.find_element(By.ID, 'keys').is_displayed())
+        place = "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height];"
+        self.driver.execute_script("""
+            window.placesInTouch = [];
+            const canvas = document.getElementById('screen'), note = () => {
+              const r = canvas.getBoundingClientRect(); window.placesInTouch.push([r.left, r.top, r.width, r.height]); };
+            canvas.addEventListener('touchstart', note, true);
+            canvas.addEventListener('touchend', note, true);""")
+        before = self.driver.execute_script(place)
+        self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
+        self.assertEqual(self.driver.execute_script('return window.placesInTouch;'), [before, before],
+                         'the picture moved under the finger')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(tapped, 'out', 'tapped.png')),
+                              'after the first tap')
+        WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
+            lambda d: d.find_element(By.ID, 'keys').is_displayed())
+        self.assertEqual(settle(self.driver), '')
+
     def test_a_slider_dragged_by_the_mouse_mixes_the_colour_as_the_headless_drag_does(self):
         opened = [*click_lines([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])]
         folder = self.headless([*opened, *support.drag_lines(RED_SLIDER_DRAG, DRAG_SCREENS), 'screenshot after.png'])
@@ -836,6 +858,33 @@ class _OnAPhone:
         self.assertGreater(self.driver.execute_script('return window.korvellPage.inputs;'), before)
         self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
         self.assertSameScreen(canvas_rgb(self.driver), tapped, 'a tap after the pinch')
+
+    def test_full_screen_has_a_control_of_a_fingers_size_that_leads_in_and_back_out(self):
+        shown = self.screen_after(click_lines([MIDDLE_LAMP]))
+        left = self.screen_after([*click_lines([MIDDLE_LAMP]), 'key esc', 'pass'])
+        open_game(self.driver, self.url)
+
+        def full_screen(on):
+            """Waits until the page is in full screen (or out of it) and its control says so."""
+            WebDriverWait(self.driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
+                "return (document.fullscreenElement === document.getElementById('stage')) === arguments[0] &&"
+                "  document.getElementById('full-screen-touch').textContent === arguments[1];",
+                on, 'Leave full screen' if on else 'Full screen'))
+
+        box = support.tap_element(self.driver, '#full-screen-touch')
+        self.assertGreaterEqual(min(box[2:]), 44, f'the control is {box[2]} x {box[3]}')
+        full_screen(True)
+        # In full screen the bar's Esc is the game's key still: it leaves the payoff screen.
+        self.assertEqual(support.tap_units(self.driver, *MIDDLE_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), shown, 'the payoff screen in full screen')
+        support.tap_key(self.driver, 'Escape')
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), left, 'after Esc in full screen')
+        full_screen(True)
+        box = support.tap_element(self.driver, '#full-screen-touch')
+        self.assertGreaterEqual(min(box[2:]), 44, f'in full screen the control is {box[2]} x {box[3]}')
+        full_screen(False)
+        self.assertEqual(settle(self.driver), '')
 
     def test_a_tap_on_the_third_lamp_plays_the_headless_draw(self):
         expected = self.screen_after(click_lines([THIRD_LAMP]), ['--clock', CLOCK])
