@@ -212,12 +212,21 @@
   // service busy on a still page. It is suspended a while after the last note has ended (so a
   // tune does not stop between its notes), and a note that finds it suspended waits, with those
   // after it, until it runs again: each then sounds whole, one after another as before. The
-  // game's pace is its own clock's; only the sound starts as late as the resume takes.
+  // game's pace is its own clock's; only the sound starts as late as the resume takes. A note
+  // that has waited longer than kAudioStale is dropped: a resume that slow (or one that never
+  // ends, as on a machine without sound output) could only sound it out of its time.
   const kAudioLinger = 1000;  // milliseconds of silence before the context is suspended
+  const kAudioStale = 1000;   // milliseconds a note may wait for the context
   let audioHasRun = false;
   let audioBusy = false;  // a resume or suspend is under way
   let audioIdle = null;   // the timer that suspends it
-  const audioWaiting = [];  // notes for when the context runs
+  const audioWaiting = [];  // notes for when the context runs: [frequency, seconds, level, since]
+  page.audioWaiting = audioWaiting;
+
+  function dropStaleNotes() {
+    const now = performance.now();
+    while (audioWaiting.length > 0 && now - audioWaiting[0][3] > kAudioStale) audioWaiting.shift();
+  }
 
   function audioSettled() {
     audioBusy = false;
@@ -240,7 +249,8 @@
       });
       return;
     }
-    for (const note of audioWaiting.splice(0)) sound(...note);
+    dropStaleNotes();
+    for (const [frequency, seconds, level] of audioWaiting.splice(0)) sound(frequency, seconds, level);
     suspendLater();
   }
 
@@ -282,7 +292,8 @@
 
   page.tone = function (frequency, seconds, level) {
     if (page.audio === null || document.hidden) return;
-    audioWaiting.push([frequency, seconds, level]);
+    dropStaleNotes();
+    audioWaiting.push([frequency, seconds, level, performance.now()]);
     runAudio();
   };
 

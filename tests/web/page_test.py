@@ -273,6 +273,34 @@ class GamePageTest(_InABrowser):
         self.assertGreaterEqual(first_over, sounded[first_count - 1][4])
         self.assertGreaterEqual(second_over, sounded[-1][4])
 
+    def test_a_sound_context_that_never_runs_keeps_at_most_a_second_of_notes_waiting(self):
+        # As on a machine without sound output, where a browser's resume never ends.
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
+            AudioContext.prototype.resume = function () { return new Promise(() => {}); };"""})
+        clicks = [THIRD_LAMP, THIRD_LAMP]
+        folder = self.headless([*click_lines(clicks), 'screenshot played.png'], ['--clock', CLOCK])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.driver.execute_script("""
+            const p = window.korvellPage, tone = p.tone;
+            p.toneCount = 0;
+            p.mostWaiting = 0;
+            p.tone = (frequency, seconds, level) => {
+              p.toneCount++;
+              tone(frequency, seconds, level);
+              p.mostWaiting = Math.max(p.mostWaiting, p.audioWaiting.length);
+            };""")
+        self.click_all(clicks)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
+                              'after two plays')
+        counts = self.driver.execute_script(
+            "const p = window.korvellPage; return [p.toneCount, p.mostWaiting, p.audio.state];")
+        self.assertEqual(counts[0], 24, 'the tones of two plays')
+        # A note and its rest are half a second: at most a second's worth wait, and the one more
+        # that comes as the oldest goes stale.
+        self.assertLessEqual(counts[1], 5, 'notes waiting for a context that never runs')
+        self.assertEqual(counts[2], 'suspended')
+
     def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
         clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
         folder = self.headless(click_lines(clicks), ['--clock', CLOCK])
