@@ -741,7 +741,13 @@ class KeptSiteTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
         manifest = self.driver.execute_cdp_cmd('Page.getAppManifest', {})
         self.assertEqual(manifest['errors'], [])
-        icons = json.loads(manifest['data'])['icons']
+        data = json.loads(manifest['data'])
+        self.assertEqual(data['id'], './')
+        icons = data['icons']
+        sizes = {(icon['sizes'], icon.get('purpose', 'any')) for icon in icons}
+        self.assertLessEqual({('192x192', 'any'), ('512x512', 'any'), ('512x512', 'maskable')}, sizes)
+        self.assertTrue(self.driver.execute_script(
+            "return document.querySelector('meta[name=description]').content;"))
         favicon = self.driver.execute_script("return document.querySelector('link[rel=icon]').href;")
         for url in [favicon, *(self.url + icon['src'] for icon in icons)]:
             kind, png = self.driver.execute_async_script(support.TO_BASE64 + """
