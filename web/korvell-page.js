@@ -445,7 +445,19 @@
   const shippedList = fetchShipped(siteName('folder-list', 'game/files.txt'),
                                    function (r) { return r.text(); });
   const shippedPack = fetchShipped(siteName('folder-pack', 'game/folder.pack'),
-                                   function (r) { return r.arrayBuffer(); });
+                                   function (r) { return r.arrayBuffer().then(unpacked); });
+
+  // The pack is gzipped when the site is built, so that it is small whatever the host
+  // compresses; the bytes come as they are from a host that has unzipped them on the way.
+  function unpacked(bytes) {
+    const head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+    if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+    if (typeof DecompressionStream === 'undefined') {
+      throw new Error('this browser cannot unpack the game\'s files (it has no DecompressionStream)');
+    }
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
 
   async function shippedFiles() {
     const pack = new Uint8Array(await shippedPack);

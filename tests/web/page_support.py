@@ -43,7 +43,9 @@ TYPES = {
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
 }
+# A host that compresses every file it can; many compress only text, JavaScript and WebAssembly.
 ZIPPED_TYPES = ('application/wasm', 'application/manifest+json', 'application/octet-stream')
+TEXT_ZIPPED_TYPES = ('application/wasm',)
 
 
 # Bytes cross from the page as base64: a string is far quicker through WebDriver than an array.
@@ -83,7 +85,7 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         kind = TYPES.get(os.path.splitext(file)[1], 'application/octet-stream')
         tag = hashlib.sha256(body).hexdigest()[:20]
         raw = len(body)
-        gzipped = kind.split('/')[0] == 'text' or kind in ZIPPED_TYPES
+        gzipped = kind.split('/')[0] == 'text' or kind in self.server.zipped_types
         if gzipped and 'gzip' in self.headers.get('Accept-Encoding', ''):
             body = self.server.zipped(tag, body)
             tag += '-gzip'
@@ -122,13 +124,16 @@ class SiteServer(http.server.ThreadingHTTPServer):
     status, the size of the file and the bytes sent. site may change between requests (a new
     version of the site put in place); headers are added to every reply; also_at names the paths
     the site is served at besides the root. A page left may be kept whole by the back-forward
-    cache, as the replies say no-cache (which no-store would forbid)."""
+    cache, as the replies say no-cache (which no-store would forbid). It gzips text and the
+zipped_types (every type it serves by default; TEXT_ZIPPED_TYPES for a host that compresses only
+text, JavaScript and WebAssembly)."""
 
     daemon_threads = True
 
-    def __init__(self, site=SITE, headers=None, also_at=()):
+    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES):
         super().__init__(('127.0.0.1', 0), _SiteHandler)
         self.site = site
+        self.zipped_types = zipped_types
         self.also_at = tuple(also_at)
         self.headers = headers or {}
         self.url = f'http://127.0.0.1:{self.server_address[1]}/'
@@ -437,7 +442,7 @@ def site_folder(site=SITE):
     with open(os.path.join(site, site_path('folder-list', site)), encoding='utf-8') as f:
         listing = [line.split(' ', 1) for line in f.read().split('\n') if line != '']
     with open(os.path.join(site, site_path('folder-pack', site)), 'rb') as f:
-        pack = f.read()
+        pack = gzip.decompress(f.read())
     files, offset = {}, 0
     for size, name in listing:
         files[name] = pack[offset:offset + int(size)]
