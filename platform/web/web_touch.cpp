@@ -102,11 +102,12 @@ void Lifted(const EmscriptenTouchEvent& e) {
 
 // Returning true keeps the browser from scrolling, zooming and making mouse events of the touch.
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void* backend) {
-  const int changed = Changed(*e);
-  if (touch.gesture != Gesture::None || changed != 1 || e->numTouches != 1) {
+  if (Changed(*e) != 1 || e->numTouches != 1) {
     Cancel();
     return EM_TRUE;
   }
+  // The only finger down: a gesture whose end the browser never told ends here.
+  if (touch.gesture == Gesture::Dragging) Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
   const EmscriptenTouchPoint& t = e->touches[0];
   touch.gesture = Gesture::Still;
   touch.identifier = t.identifier;
