@@ -4,7 +4,8 @@ WebDriver BiDi by puppeteer-core, pinned in firefox/package-lock.json): the firs
 for pixel, a play, a reload that keeps the money, an offline start and the second tab, against
 the headless driver of the native build as page_test.py checks them in Chromium.
 
-  (cd tests/web/firefox && npm ci) && /usr/bin/python3 tests/web/firefox_smoke.py
+  /usr/bin/python3 tests/web/firefox_smoke.py   (after scripts/test's npm ci into
+                                                 build/web/firefox-driver)
 """
 
 import base64
@@ -19,6 +20,9 @@ import page_support as support
 from page_support import read_png_rgb
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# puppeteer-core as npm installs it from firefox/package-lock.json, outside the source tree.
+DRIVER_MODULES = os.environ.get('KORVELL_FIREFOX_DRIVER') or os.path.join(
+    support.ROOT, 'build/web/firefox-driver/node_modules')
 THIRD_LAMP = (620, 10)
 FIRST_LAMP = (548, 10)
 CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
@@ -32,7 +36,7 @@ class Firefox:
     """firefox/drive.js, one command at a time."""
 
     def __init__(self):
-        env = {**os.environ, 'NODE_PATH': os.path.join(HERE, 'firefox', 'node_modules')}
+        env = {**os.environ, 'NODE_PATH': DRIVER_MODULES}
         self.process = subprocess.Popen(['node', os.path.join(HERE, 'firefox', 'drive.js')], env=env,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
