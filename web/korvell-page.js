@@ -240,10 +240,15 @@
     if (audioBusy) return;  // audioSettled goes on
     if (audio.state !== 'running') {
       audioBusy = true;
+      const giveUp = setTimeout(giveUpAudio, kAudioStale, audio);
       audio.resume().then(function () {
+        clearTimeout(giveUp);
+        if (page.audio !== audio) return;
         if (audio.state !== 'running') audioWaiting.length = 0;  // the browser keeps it silent
         audioSettled();
       }, function () {
+        clearTimeout(giveUp);
+        if (page.audio !== audio) return;
         audioWaiting.length = 0;
         audioSettled();
       });
@@ -252,6 +257,22 @@
     dropStaleNotes();
     for (const [frequency, seconds, level] of audioWaiting.splice(0)) sound(frequency, seconds, level);
     suspendLater();
+  }
+
+  // A resume that has not ended within kAudioStale is given up: on a machine without sound
+  // output a browser's may never end, its sound threads running all the while. The context is
+  // closed with its notes, and the next click or key makes a new one.
+  function giveUpAudio(audio) {
+    if (page.audio !== audio) return;
+    page.audio = null;
+    page.audioGain = null;
+    page.audioEnd = 0;
+    audioBusy = false;
+    audioHasRun = false;
+    audioWaiting.length = 0;
+    clearTimeout(audioIdle);
+    audioIdle = null;
+    audio.close().catch(function () {});
   }
 
   function suspendLater() {
@@ -269,7 +290,8 @@
       return;
     }
     audioBusy = true;
-    audio.suspend().then(audioSettled, audioSettled);
+    const settled = function () { if (page.audio === audio) audioSettled(); };
+    audio.suspend().then(settled, settled);
   }
 
   // A note from the time the one before ends, or from a moment ahead of now: the context's time

@@ -126,8 +126,10 @@ class FirefoxSmokeTest(unittest.TestCase):
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'start.png')), 'the first screen')
         self.assertEqual(firefox.click_units(*THIRD_LAMP), '')
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'played.png')), 'after a play')
-        # Without a sound device Firefox's sound never starts: a second's notes wait at most.
-        self.assertLessEqual(firefox.run('return window.korvellPage.audioWaiting.length;'), 5)
+        # Without a sound device Firefox's sound never starts: a second into the play the page
+        # closes its context, whose notes go with it.
+        self.assertEqual(firefox.run('const p = window.korvellPage; return [p.audio, p.audioWaiting.length];'),
+                         [None, 0])
         self.assertRegex(firefox.click_units(*FIRST_LAMP), 'has ended')
 
         self.assertEqual(firefox.open_game(server.url), '')

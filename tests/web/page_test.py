@@ -273,11 +273,14 @@ class GamePageTest(_InABrowser):
         self.assertGreaterEqual(first_over, sounded[first_count - 1][4])
         self.assertGreaterEqual(second_over, sounded[-1][4])
 
-    def test_a_sound_context_that_never_runs_keeps_at_most_a_second_of_notes_waiting(self):
+    def test_a_sound_context_that_never_runs_is_closed_after_a_second_with_its_notes(self):
         # As on a machine without sound output, where a browser's resume never ends.
         self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
             Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
-            AudioContext.prototype.resume = function () { return new Promise(() => {}); };"""})
+            AudioContext.prototype.resume = function () { return new Promise(() => {}); };
+            window.contextsClosed = 0;
+            const close = AudioContext.prototype.close;
+            AudioContext.prototype.close = function () { window.contextsClosed++; return close.apply(this); };"""})
         clicks = [THIRD_LAMP, THIRD_LAMP]
         folder = self.headless([*click_lines(clicks), 'screenshot played.png'], ['--clock', CLOCK])
         open_game(self.driver, f'{self.url}?clock={CLOCK}')
@@ -294,12 +297,15 @@ class GamePageTest(_InABrowser):
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
                               'after two plays')
         counts = self.driver.execute_script(
-            "const p = window.korvellPage; return [p.toneCount, p.mostWaiting, p.audio.state];")
+            "const p = window.korvellPage; return [p.toneCount, p.mostWaiting, p.audio, window.contextsClosed];")
         self.assertEqual(counts[0], 24, 'the tones of two plays')
         # A note and its rest are half a second: at most a second's worth wait, and the one more
         # that comes as the oldest goes stale.
         self.assertLessEqual(counts[1], 5, 'notes waiting for a context that never runs')
-        self.assertEqual(counts[2], 'suspended')
+        # A second into each play the resume is given up and the context closed; each click
+        # made a new one.
+        self.assertIsNone(counts[2], 'a context whose resume never ends is kept')
+        self.assertEqual(counts[3], 2, 'the contexts closed')
 
     def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
         clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
