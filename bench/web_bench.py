@@ -14,7 +14,9 @@ the browser's own performance metrics count it.
   /usr/bin/python3 bench/web_bench.py      (after scripts/web --build-only)
 
 Targets: first frame within 300 ms (a return visit on the phone's network too, and without a
-network), the whole download within 1 MB gzipped, a still page after a play with sound at most
+network), a first visit on the phone's network within 800 ms (from a host that gzips every file,
+and from one that gzips only text, JavaScript and WebAssembly), the whole download within 1 MB
+gzipped, a still page after a play with sound at most
 0.5 % of one core above the empty page.
 """
 
@@ -95,6 +97,15 @@ def local_visits(url):
             support.site_kept(browser.driver)
             again.append(visit(browser.driver, url))
     return first, again
+
+
+def phone_first_visits(url):
+    """On the phone's network: first visits only."""
+    first = []
+    for _ in range(RUNS):
+        with support.Browser() as browser:
+            first.append(visit(browser.driver, url, PHONE))
+    return first
 
 
 def phone_visits(url):
@@ -190,13 +201,19 @@ def main():
         phone_first, phone_again, phone_offline = phone_visits(url)
         downloads = download(server)
         empty, before, after = still_figures(url)
+    # A host that compresses only text, JavaScript and WebAssembly.
+    with support.SiteServer(zipped_types=support.TEXT_ZIPPED_TYPES) as server:
+        text_first = phone_first_visits(server.url)
+        text_downloads = download(server)
 
     def median(times):
         return f'median {statistics.median_low(times):.0f} ms of {RUNS}'
 
     print(f'first frame, first visit (stores the first-install jackpot.odf): {median(first)} (target 300 ms)')
     print(f'first frame, return visit (the site kept): {median(again)} (target 300 ms)')
-    print(f'on a phone\'s network: first frame, first visit: {median(phone_first)}')
+    print(f'on a phone\'s network: first frame, first visit: {median(phone_first)} (target 800 ms)')
+    print(f'the same from a host that gzips only text, JavaScript and WebAssembly: {median(text_first)} '
+          f'(target 800 ms); {text_downloads[2]}')
     print(f'on a phone\'s network: first frame, return visit, the browser started again: '
           f'{median(phone_again)} (target 300 ms)')
     print(f'first frame, return visit without a network: {median(phone_offline)} (target 300 ms)')

@@ -39,6 +39,8 @@
     waitingStill: false,
     inputs: 0,
     stillInputs: 0,
+    polledInputs: 0,  // the input events that the game's last poll has taken
+    polls: 0,
     firstFrameMs: null,  // page time of the first frame shown
     hideDue: false,  // hidden since the game last saved for it
     hidesTaken: 0,   // the saves for a hide that the game has begun
@@ -47,7 +49,7 @@
     fingerAt: null,  // [x, y] of the finger on the canvas in CSS pixels, while one is down
     db: null,
     releaseFolder: null,  // lets the lock on the game's folder go
-    touch: null,  // the last touch on the canvas: its start, how long it was held, which button
+    touch: null,  // the last touch on the canvas: its start, how long it was held, what it was
     touches: 0,  // the touches that have lifted
     ended: false,
     clockStart: -1,
@@ -118,22 +120,43 @@
     });
   });
 
+  // Full screen by F11, Alt+Enter or a button of the page's own: on a touch screen it is in the
+  // control bar, in either orientation and in full screen too, where it leads back out (the bar's
+  // Esc is the game's key, never the way out of full screen).
+  function fullScreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
   page.toggleFullScreen = function () {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(function () {});
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    const quietly = function (p) { if (p && p.catch) p.catch(function () {}); };
+    if (fullScreenElement()) {
+      quietly((document.exitFullscreen || document.webkitExitFullscreen).call(document));
+    } else if (stage.requestFullscreen || stage.webkitRequestFullscreen) {
+      quietly((stage.requestFullscreen || stage.webkitRequestFullscreen).call(stage));
     }
   };
-  document.getElementById('full-screen').addEventListener('click', function (e) {
-    page.toggleFullScreen();
-    e.currentTarget.blur();
-  });
+  if (!(document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+    document.documentElement.classList.add('no-full-screen');
+  }
+  const fullScreenButtons = document.querySelectorAll('.full-screen');
+  function nameFullScreenButtons() {
+    for (const button of fullScreenButtons) {
+      button.textContent = fullScreenElement() ? 'Leave full screen' : 'Full screen';
+    }
+  }
+  document.addEventListener('fullscreenchange', nameFullScreenButtons);
+  document.addEventListener('webkitfullscreenchange', nameFullScreenButtons);
+  for (const button of fullScreenButtons) {
+    button.addEventListener('click', function (e) {
+      page.toggleFullScreen();
+      e.currentTarget.blur();
+    });
+  }
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // A touch screen gets the control bar: the game's keys as buttons. The class is set before the
-  // game places its canvas; a touch on a screen that did not say it has one sets it then, and
-  // the resize has the game place the canvas in the room left.
+  // game places its canvas. A screen that did not say it has touch learns it from a touch, and
+  // shows the bar once every finger has lifted, after the touch's own handlers: a touch never
+  // moves the picture under the finger. The resize has the game place the canvas in the room left.
   const root = document.documentElement;
   function showKeys() {
     if (root.classList.contains('touch')) return;
@@ -143,9 +166,13 @@
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
     root.classList.add('touch');
   }
-  window.addEventListener('touchstart', showKeys, { capture: true, passive: true });
+  function touchOver(e) {
+    if (e.touches.length === 0 && !root.classList.contains('touch')) setTimeout(showKeys, 0);
+  }
+  window.addEventListener('touchend', touchOver, { capture: true, passive: true });
+  window.addEventListener('touchcancel', touchOver, { capture: true, passive: true });
   // A button of the bar presses its key as the keyboard does: the same event reaches the game.
-  for (const button of document.querySelectorAll('#keys button')) {
+  for (const button of document.querySelectorAll('#keys button[data-key]')) {
     button.addEventListener('click', function (e) {
       e.currentTarget.blur();
       const key = e.currentTarget.dataset.key;
@@ -185,12 +212,21 @@
   // service busy on a still page. It is suspended a while after the last note has ended (so a
   // tune does not stop between its notes), and a note that finds it suspended waits, with those
   // after it, until it runs again: each then sounds whole, one after another as before. The
-  // game's pace is its own clock's; only the sound starts as late as the resume takes.
+  // game's pace is its own clock's; only the sound starts as late as the resume takes. A note
+  // that has waited longer than kAudioStale is dropped: a resume that slow (or one that never
+  // ends, as on a machine without sound output) could only sound it out of its time.
   const kAudioLinger = 1000;  // milliseconds of silence before the context is suspended
+  const kAudioStale = 1000;   // milliseconds a note may wait for the context
   let audioHasRun = false;
   let audioBusy = false;  // a resume or suspend is under way
   let audioIdle = null;   // the timer that suspends it
-  const audioWaiting = [];  // notes for when the context runs
+  const audioWaiting = [];  // notes for when the context runs: [frequency, seconds, level, since]
+  page.audioWaiting = audioWaiting;
+
+  function dropStaleNotes() {
+    const now = performance.now();
+    while (audioWaiting.length > 0 && now - audioWaiting[0][3] > kAudioStale) audioWaiting.shift();
+  }
 
   function audioSettled() {
     audioBusy = false;
@@ -204,17 +240,39 @@
     if (audioBusy) return;  // audioSettled goes on
     if (audio.state !== 'running') {
       audioBusy = true;
+      const giveUp = setTimeout(giveUpAudio, kAudioStale, audio);
       audio.resume().then(function () {
+        clearTimeout(giveUp);
+        if (page.audio !== audio) return;
         if (audio.state !== 'running') audioWaiting.length = 0;  // the browser keeps it silent
         audioSettled();
       }, function () {
+        clearTimeout(giveUp);
+        if (page.audio !== audio) return;
         audioWaiting.length = 0;
         audioSettled();
       });
       return;
     }
-    for (const note of audioWaiting.splice(0)) sound(...note);
+    dropStaleNotes();
+    for (const [frequency, seconds, level] of audioWaiting.splice(0)) sound(frequency, seconds, level);
     suspendLater();
+  }
+
+  // A resume that has not ended within kAudioStale is given up: on a machine without sound
+  // output a browser's may never end, its sound threads running all the while. The context is
+  // closed with its notes, and the next click or key makes a new one.
+  function giveUpAudio(audio) {
+    if (page.audio !== audio) return;
+    page.audio = null;
+    page.audioGain = null;
+    page.audioEnd = 0;
+    audioBusy = false;
+    audioHasRun = false;
+    audioWaiting.length = 0;
+    clearTimeout(audioIdle);
+    audioIdle = null;
+    audio.close().catch(function () {});
   }
 
   function suspendLater() {
@@ -232,7 +290,8 @@
       return;
     }
     audioBusy = true;
-    audio.suspend().then(audioSettled, audioSettled);
+    const settled = function () { if (page.audio === audio) audioSettled(); };
+    audio.suspend().then(settled, settled);
   }
 
   // A note from the time the one before ends, or from a moment ahead of now: the context's time
@@ -255,7 +314,8 @@
 
   page.tone = function (frequency, seconds, level) {
     if (page.audio === null || document.hidden) return;
-    audioWaiting.push([frequency, seconds, level]);
+    dropStaleNotes();
+    audioWaiting.push([frequency, seconds, level, performance.now()]);
     runAudio();
   };
 
@@ -407,7 +467,19 @@
   const shippedList = fetchShipped(siteName('folder-list', 'game/files.txt'),
                                    function (r) { return r.text(); });
   const shippedPack = fetchShipped(siteName('folder-pack', 'game/folder.pack'),
-                                   function (r) { return r.arrayBuffer(); });
+                                   function (r) { return r.arrayBuffer().then(unpacked); });
+
+  // The pack is gzipped when the site is built, so that it is small whatever the host
+  // compresses; the bytes come as they are from a host that has unzipped them on the way.
+  function unpacked(bytes) {
+    const head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+    if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+    if (typeof DecompressionStream === 'undefined') {
+      throw new Error('this browser cannot unpack the game\'s files (it has no DecompressionStream)');
+    }
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
 
   async function shippedFiles() {
     const pack = new Uint8Array(await shippedPack);

@@ -4,9 +4,12 @@
 
 namespace platform::web {
 
-Button TouchButton(double heldMs, double movedX, double movedY) {
-  const bool still = std::abs(movedX) <= kLongPressReach && std::abs(movedY) <= kLongPressReach;
-  return heldMs >= kLongPressMs && still ? Button::Right : Button::Left;
+bool Drags(double movedX, double movedY) {
+  return std::abs(movedX) > kTapReach || std::abs(movedY) > kTapReach;
+}
+
+Button TouchButton(double heldMs) {
+  return heldMs >= kLongPressMs ? Button::Right : Button::Left;
 }
 
 }  // namespace platform::web

@@ -35,6 +35,7 @@ int web_page_hurrying();
 int web_take_hide();
 int web_key_focus();
 void web_show_failure(const char* message);
+void web_polled(int waiting);
 void web_program_ended(int status);
 }
 
@@ -188,17 +189,17 @@ void WebBackend::PlaceCanvas() {
   web_place_canvas(size.width, size.height);
 }
 
+Point WebBackend::PointerUnitsAt(double canvasX, double canvasY) const {
+  return PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
+}
+
 void WebBackend::PointerAt(double canvasX, double canvasY) {
-  const Point units = PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
+  const Point units = PointerUnitsAt(canvasX, canvasY);
   Arrived(MoveEvent(units.x, units.y));
 }
 
-void WebBackend::Click(Button b) {
-  Arrived(ButtonEvent(InputEvent::Kind::Down, b));
-  Arrived(ButtonEvent(InputEvent::Kind::Up, b));
-}
-
 void WebBackend::Poll() {
+  TouchBeforePoll();
   const bool drawn = display::state.changes != polledChanges_;
   if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ &&
       web_page_hurrying() == 0) {
@@ -214,6 +215,7 @@ void WebBackend::Poll() {
   } else if (web_take_hide() != 0) {
     PostInputEvent(HideEvent());
   }
+  web_polled(TouchAfterPoll());
 }
 
 void WebBackend::Frame(AnimationStep step) {

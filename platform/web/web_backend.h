@@ -41,11 +41,11 @@ class WebBackend final : public Backend {
   void SaveLanded(const std::vector<std::string>& names) override;
 
   // The page's events that need the canvas's place (emscripten/html5.h callbacks): the room for
-  // the canvas changed; the mouse or a finger is at a point of the canvas, in CSS pixels from its
-  // corner; a finger lifted, clicking the button there.
+  // the canvas changed; the pointer units under a point of the canvas, in CSS pixels from its
+  // corner; the mouse is at such a point.
   void PlaceCanvas();
+  Point PointerUnitsAt(double canvasX, double canvasY) const;
   void PointerAt(double canvasX, double canvasY);
-  void Click(Button b);
 
  private:
   void ShowScreen();

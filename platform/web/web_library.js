@@ -66,15 +66,24 @@ mergeInto(LibraryManager.library, {
     canvas.style.height = height + 'px';
   },
   // A finger came down on the canvas, and lifted after the milliseconds (by the events' own
-  // times) as a tap or, right set, a long press: kept for the page's tests to read.
+  // times) as a tap, a long press (right set) or the end of a drag (dragged set): kept for the
+  // page's tests to read.
   web_touch_began: function (startMs) {
-    Module.korvellPage.touch = { startMs: startMs, heldMs: null, right: null };
+    Module.korvellPage.touch = { startMs: startMs, heldMs: null, right: null, dragged: null };
   },
-  web_touch_lifted: function (heldMs, right) {
+  web_touch_lifted: function (heldMs, right, dragged) {
     var touch = Module.korvellPage.touch;
     touch.heldMs = heldMs;
     touch.right = right !== 0;
+    touch.dragged = dragged !== 0;
     Module.korvellPage.touches++;
+  },
+  // A poll has taken the input that had come, but for the waiting events a drag holds for the
+  // next poll: a test knows from it that the game has read where the pointer is.
+  web_polled: function (waiting) {
+    var page = Module.korvellPage;
+    page.polledInputs = page.inputs - waiting;
+    page.polls++;
   },
   // The game's pointer shown or hidden: the browser's cursor over the canvas, and the arrow the
   // page draws under a finger.

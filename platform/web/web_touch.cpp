@@ -2,12 +2,17 @@
 
 #include <emscripten/html5.h>
 
+#include <utility>
+#include <vector>
+
+#include "platform/input_event.h"
 #include "platform/web/page_touch.h"
 
 // The page's side: platform/web/web_library.js.
 extern "C" {
+void web_input_arrived();
 void web_touch_began(double startMs);
-void web_touch_lifted(double heldMs, int right);
+void web_touch_lifted(double heldMs, int right, int dragged);
 void web_finger_at(int down, double canvasX, double canvasY);
 }
 
@@ -17,14 +22,55 @@ namespace {
 
 constexpr const char* kCanvas = "#screen";
 
+enum class Gesture {
+  None,      // no finger down
+  Still,     // one finger, within a tap's reach of where it came down
+  Dragging,  // one finger, the left button held
+  Cancelled  // a second finger came: nothing until every finger has lifted
+};
+
 // The finger being followed; the page's events carry their own times (ms of the page's clock).
 struct Touch {
-  bool down = false;
+  Gesture gesture = Gesture::None;
   long identifier = 0;
   double startMs = 0;
-  long startX = 0, startY = 0;
+  double startX = 0, startY = 0;  // CSS pixels on the canvas
+  bool pressDue = false;          // a drag's press is posted, and its poll has not ended yet
+  std::vector<InputEvent> later;  // the finger's input after that press, for the poll after it
 };
 Touch touch;
+
+WebBackend& BackendOf(void* userData) {
+  return *static_cast<WebBackend*>(userData);
+}
+
+// Input for the next poll, or for the one after the drag's press.
+void Post(InputEvent e) {
+  if (touch.pressDue || !touch.later.empty()) {
+    touch.later.push_back(std::move(e));
+  } else {
+    PostInputEvent(std::move(e));
+  }
+  web_input_arrived();
+}
+
+void PostMove(double canvasX, double canvasY, void* backend) {
+  const Point units = BackendOf(backend).PointerUnitsAt(canvasX, canvasY);
+  Post(MoveEvent(units.x, units.y));
+}
+
+double XOf(const EmscriptenTouchPoint& t) {
+  return static_cast<double>(t.targetX);
+}
+double YOf(const EmscriptenTouchPoint& t) {
+  return static_cast<double>(t.targetY);
+}
+
+int Changed(const EmscriptenTouchEvent& e) {
+  int changed = 0;
+  for (int i = 0; i < e.numTouches; ++i) changed += e.touches[i].isChanged != 0 ? 1 : 0;
+  return changed;
+}
 
 const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
@@ -36,52 +82,83 @@ const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
 
 // The pointer goes where the finger is, and the page draws the arrow there while it is down: a
 // touch screen shows no cursor of its own.
-void PointerAt(const EmscriptenTouchPoint& t, void* backend) {
-  const auto x = static_cast<double>(t.targetX), y = static_cast<double>(t.targetY);
-  static_cast<WebBackend*>(backend)->PointerAt(x, y);
-  web_finger_at(touch.down ? 1 : 0, x, y);
+void FingerAt(const EmscriptenTouchPoint& t, void* backend) {
+  PostMove(XOf(t), YOf(t), backend);
+  web_finger_at(1, XOf(t), YOf(t));
+}
+
+// A second finger, or the browser taking the touch over: a drag lets go where the finger is,
+// anything else presses nothing.
+void Cancel() {
+  if (touch.gesture == Gesture::Dragging) Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+  touch.gesture = Gesture::Cancelled;
+  web_finger_at(0, 0, 0);
+}
+
+// The fingers still down once those of the event have lifted.
+void Lifted(const EmscriptenTouchEvent& e) {
+  if (e.numTouches - Changed(e) == 0) touch.gesture = Gesture::None;
 }
 
 // Returning true keeps the browser from scrolling, zooming and making mouse events of the touch.
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void* backend) {
-  if (touch.down) return EM_TRUE;
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (t.isChanged == 0) continue;
-    touch = Touch{true, t.identifier, e->timestamp, t.targetX, t.targetY};
-    PointerAt(t, backend);
-    web_touch_began(e->timestamp);
-    break;
+  if (Changed(*e) != 1 || e->numTouches != 1) {
+    Cancel();
+    return EM_TRUE;
   }
+  // The only finger down: a gesture whose end the browser never told ends here.
+  if (touch.gesture == Gesture::Dragging) Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+  const EmscriptenTouchPoint& t = e->touches[0];
+  touch.gesture = Gesture::Still;
+  touch.identifier = t.identifier;
+  touch.startMs = e->timestamp;
+  touch.startX = XOf(t);
+  touch.startY = YOf(t);
+  FingerAt(t, backend);
+  web_touch_began(e->timestamp);
   return EM_TRUE;
 }
 
 EM_BOOL OnTouchMove(int, const EmscriptenTouchEvent* e, void* backend) {
-  if (!touch.down) return EM_TRUE;
-  if (const EmscriptenTouchPoint* t = Followed(*e)) PointerAt(*t, backend);
+  const EmscriptenTouchPoint* t = Followed(*e);
+  if (t == nullptr) return EM_TRUE;
+  if (touch.gesture == Gesture::Still && Drags(XOf(*t) - touch.startX, YOf(*t) - touch.startY)) {
+    // The press lands where the finger came down; the finger's move comes at the next poll.
+    touch.gesture = Gesture::Dragging;
+    PostMove(touch.startX, touch.startY, backend);
+    Post(ButtonEvent(InputEvent::Kind::Down, Button::Left));
+    touch.pressDue = true;
+  }
+  if (touch.gesture == Gesture::Still || touch.gesture == Gesture::Dragging) FingerAt(*t, backend);
   return EM_TRUE;
 }
 
 EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent* e, void* backend) {
-  if (!touch.down) return EM_TRUE;
   const EmscriptenTouchPoint* t = Followed(*e);
-  if (t == nullptr) return EM_TRUE;
-  touch.down = false;  // the arrow goes as the finger lifts
+  const Gesture gesture = touch.gesture;
+  Lifted(*e);
+  if (t == nullptr || (gesture != Gesture::Still && gesture != Gesture::Dragging)) {
+    return EM_TRUE;
+  }
+  if (touch.gesture != Gesture::None) touch.gesture = Gesture::Cancelled;  // others still down
   const double held = e->timestamp - touch.startMs;
-  const Button b = TouchButton(held, static_cast<double>(t->targetX - touch.startX),
-                               static_cast<double>(t->targetY - touch.startY));
-  PointerAt(*t, backend);
-  static_cast<WebBackend*>(backend)->Click(b);
-  web_touch_lifted(held, b == Button::Right ? 1 : 0);
+  PostMove(XOf(*t), YOf(*t), backend);
+  web_finger_at(0, 0, 0);  // the arrow goes as the finger lifts
+  if (gesture == Gesture::Dragging) {
+    Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+    web_touch_lifted(held, 0, 1);
+    return EM_TRUE;
+  }
+  const Button b = TouchButton(held);
+  Post(ButtonEvent(InputEvent::Kind::Down, b));
+  Post(ButtonEvent(InputEvent::Kind::Up, b));
+  web_touch_lifted(held, b == Button::Right ? 1 : 0, 0);
   return EM_TRUE;
 }
 
-// The browser took the touch over (a system gesture): it clicks nothing.
 EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent* e, void*) {
-  if (touch.down && Followed(*e) != nullptr) {
-    touch.down = false;
-    web_finger_at(0, 0, 0);
-  }
+  if (touch.gesture != Gesture::None) Cancel();
+  Lifted(*e);
   return EM_TRUE;
 }
 
@@ -102,6 +179,17 @@ void GiveBackTouches() {
   emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   touch = Touch{};
   web_finger_at(0, 0, 0);
+}
+
+void TouchBeforePoll() {
+  if (touch.pressDue) return;
+  for (InputEvent& e : touch.later) PostInputEvent(std::move(e));
+  touch.later.clear();
+}
+
+int TouchAfterPoll() {
+  touch.pressDue = false;  // the core delivers the press now, at this poll
+  return static_cast<int>(touch.later.size());
 }
 
 }  // namespace platform::web

@@ -7,6 +7,7 @@ import collections
 import functools
 import gzip
 import hashlib
+import math
 import html.parser
 import http.server
 import os
@@ -42,7 +43,9 @@ TYPES = {
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
 }
+# A host that compresses every file it can; many compress only text, JavaScript and WebAssembly.
 ZIPPED_TYPES = ('application/wasm', 'application/manifest+json', 'application/octet-stream')
+TEXT_ZIPPED_TYPES = ('application/wasm',)
 
 
 # Bytes cross from the page as base64: a string is far quicker through WebDriver than an array.
@@ -82,7 +85,7 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         kind = TYPES.get(os.path.splitext(file)[1], 'application/octet-stream')
         tag = hashlib.sha256(body).hexdigest()[:20]
         raw = len(body)
-        gzipped = kind.split('/')[0] == 'text' or kind in ZIPPED_TYPES
+        gzipped = kind.split('/')[0] == 'text' or kind in self.server.zipped_types
         if gzipped and 'gzip' in self.headers.get('Accept-Encoding', ''):
             body = self.server.zipped(tag, body)
             tag += '-gzip'
@@ -121,13 +124,16 @@ class SiteServer(http.server.ThreadingHTTPServer):
     status, the size of the file and the bytes sent. site may change between requests (a new
     version of the site put in place); headers are added to every reply; also_at names the paths
     the site is served at besides the root. A page left may be kept whole by the back-forward
-    cache, as the replies say no-cache (which no-store would forbid)."""
+    cache, as the replies say no-cache (which no-store would forbid). It gzips text and the
+zipped_types (every type it serves by default; TEXT_ZIPPED_TYPES for a host that compresses only
+text, JavaScript and WebAssembly)."""
 
     daemon_threads = True
 
-    def __init__(self, site=SITE, headers=None, also_at=()):
+    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES):
         super().__init__(('127.0.0.1', 0), _SiteHandler)
         self.site = site
+        self.zipped_types = zipped_types
         self.also_at = tuple(also_at)
         self.headers = headers or {}
         self.url = f'http://127.0.0.1:{self.server_address[1]}/'
@@ -436,7 +442,7 @@ def site_folder(site=SITE):
     with open(os.path.join(site, site_path('folder-list', site)), encoding='utf-8') as f:
         listing = [line.split(' ', 1) for line in f.read().split('\n') if line != '']
     with open(os.path.join(site, site_path('folder-pack', site)), 'rb') as f:
-        pack = f.read()
+        pack = gzip.decompress(f.read())
     files, offset = {}, 0
     for size, name in listing:
         files[name] = pack[offset:offset + int(size)]
@@ -617,6 +623,19 @@ def long_press_units(driver, x, y, hold_ms=LONG_PRESS_MS + 100):
     return settle(driver)
 
 
+def tap_element(driver, selector):
+    """A touch tap at the middle of the page's element; returns its box [left, top, width,
+    height] as the finger found it."""
+    box = driver.execute_script(
+        'const r = document.querySelector(arguments[0]).getBoundingClientRect();'
+        'return [r.left, r.top, r.width, r.height];', selector)
+    if box[2] <= 0 or box[3] <= 0:
+        raise AssertionError(f'the page shows no {selector}')
+    touch_event(driver, 'touchStart', [{'x': box[0] + box[2] / 2, 'y': box[1] + box[3] / 2}])
+    touch_event(driver, 'touchEnd', [])
+    return box
+
+
 def tap_key(driver, key):
     """A tap on the control bar's button of the key (its data-key: Escape, a, m or s); returns
     once the game is still (or at once for a key after which it does not go still: wait=False)."""
@@ -632,3 +651,85 @@ def tap_key(driver, key):
     # The key is in once the game has been given it (the browser makes the click of the tap).
     WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
         'return window.korvellPage.inputs > arguments[0];', before))
+
+
+def wait_polled(driver):
+    """Waits until a poll of the game has taken every input event that has come, then until the
+    poll after it has shown what the game drew for them (a drag's press and the moves after it
+    come at polls of their own); works while the game is busy (a slider held) as when it is
+    still."""
+    polls = WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
+        'const p = window.korvellPage; return p.polledInputs === p.inputs ? p.polls + 1 : 0;'))
+    WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
+        'const p = window.korvellPage; return p.polls > arguments[0] || (p.waitingStill && p.stillInputs === p.inputs);',
+        polls))
+
+
+def reached_units(driver, points):
+    """The pointer units the game gets for events at units_on_page of the points: the page's
+    events give whole CSS pixels of the canvas, which on a small screen are coarser than the
+    units (platform/view_transform.cpp, UnitsAt)."""
+    box = driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect();"
+        'return [r.left, r.top, r.width, r.height, devicePixelRatio];')
+    left, top, width, height, ratio = box
+    reached = []
+    for x, y in points:
+        px, py = units_on_page(driver, x, y)
+        ux, uy = [((2 * math.floor(int(p - start) * ratio) + 1) * units) // (2 * round(length * ratio))
+                  for p, start, length, units in ((px, left, width, 640), (py, top, height, 200))]
+        reached.append((ux, uy))
+    return reached
+
+
+def drag_by_finger(driver, points, screens=()):
+    """A finger down at the first of the points (pointer units), moved to each of the others in
+    turn and lifted at the last, each step taken by the game before the next; returns the
+    canvas after each step whose index is in screens, and once the game is still."""
+    shown = []
+    at = [units_on_page(driver, x, y) for x, y in points]
+    before = driver.execute_script('return window.korvellPage.touches;')
+    touch_event(driver, 'touchStart', [{'x': at[0][0], 'y': at[0][1]}])
+    for i, (px, py) in enumerate(at):
+        if i > 0:
+            touch_event(driver, 'touchMove', [{'x': px, 'y': py}])
+        wait_polled(driver)
+        if i in screens:
+            shown.append(canvas_rgb(driver))
+    touch_event(driver, 'touchEnd', [])
+    touch = driver.execute_script(
+        'const p = window.korvellPage; return [p.touches, p.touch && p.touch.dragged];')
+    if touch != [before + 1, True]:
+        raise AssertionError(f'the page did not see one drag lift: {touch}')
+    return shown, settle(driver)
+
+
+def drag_by_mouse(driver, points, screens=()):
+    """The same drag with the mouse's left button: pressed at the first point, released at the
+    last."""
+    shown = []
+    for i, (x, y) in enumerate(points):
+        px, py = units_on_page(driver, x, y)
+        _mouse(driver, 'mouseMoved', px, py, 'left' if i else 'none', 1 if i else 0)
+        wait_polled(driver)
+        if i == 0:
+            _mouse(driver, 'mousePressed', px, py, 'left', 1)
+            wait_polled(driver)
+        if i in screens:
+            shown.append(canvas_rgb(driver))
+    _mouse(driver, 'mouseReleased', px, py, 'left', 0)
+    return shown, settle(driver)
+
+
+def drag_lines(points, screens=()):
+    """The same drag as a script: the pointer to the first point, the left button down, the
+    moves, the button up; a screenshot drag-I.png after each step I in screens."""
+    (x0, y0), *rest = points
+    lines = [f'move {x0} {y0}', 'pass', 'down left', 'pass']
+    if 0 in screens:
+        lines.append('screenshot drag-0.png')
+    for i, (x, y) in enumerate(rest, 1):
+        lines += [f'move {x} {y}', 'pass']
+        if i in screens:
+            lines.append(f'screenshot drag-{i}.png')
+    return [*lines, 'up left', 'pass']

@@ -48,6 +48,9 @@ def repainted(picture, old=7, new=12):
     assert changed != picture, f'the picture has no colour {old}'
     return changed
 BLANK = (312, 60)  # between the cards: a click there only clears the message line
+# A drag along the colour changer's red slider, there and part of the way back.
+RED_SLIDER_DRAG = [(200, 85), (240, 85), (300, 86), (262, 84)]
+DRAG_SCREENS = (1, 2)  # the steps after which the screens are compared, the slider held
 REFUSED = 'this page needs site data to keep your money'
 
 
@@ -270,6 +273,40 @@ class GamePageTest(_InABrowser):
         self.assertGreaterEqual(first_over, sounded[first_count - 1][4])
         self.assertGreaterEqual(second_over, sounded[-1][4])
 
+    def test_a_sound_context_that_never_runs_is_closed_after_a_second_with_its_notes(self):
+        # As on a machine without sound output, where a browser's resume never ends.
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
+            Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
+            AudioContext.prototype.resume = function () { return new Promise(() => {}); };
+            window.contextsClosed = 0;
+            const close = AudioContext.prototype.close;
+            AudioContext.prototype.close = function () { window.contextsClosed++; return close.apply(this); };"""})
+        clicks = [THIRD_LAMP, THIRD_LAMP]
+        folder = self.headless([*click_lines(clicks), 'screenshot played.png'], ['--clock', CLOCK])
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.driver.execute_script("""
+            const p = window.korvellPage, tone = p.tone;
+            p.toneCount = 0;
+            p.mostWaiting = 0;
+            p.tone = (frequency, seconds, level) => {
+              p.toneCount++;
+              tone(frequency, seconds, level);
+              p.mostWaiting = Math.max(p.mostWaiting, p.audioWaiting.length);
+            };""")
+        self.click_all(clicks)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
+                              'after two plays')
+        counts = self.driver.execute_script(
+            "const p = window.korvellPage; return [p.toneCount, p.mostWaiting, p.audio, window.contextsClosed];")
+        self.assertEqual(counts[0], 24, 'the tones of two plays')
+        # A note and its rest are half a second: at most a second's worth wait, and the one more
+        # that comes as the oldest goes stale.
+        self.assertLessEqual(counts[1], 5, 'notes waiting for a context that never runs')
+        # A second into each play the resume is given up and the context closed; each click
+        # made a new one.
+        self.assertIsNone(counts[2], 'a context whose resume never ends is kept')
+        self.assertEqual(counts[3], 2, 'the contexts closed')
+
     def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
         clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
         folder = self.headless(click_lines(clicks), ['--clock', CLOCK])
@@ -449,6 +486,42 @@ class GamePageTest(_InABrowser):
         self.assertFalse(self.driver.find_element(By.ID, 'arrow').is_displayed())
         self.assertEqual(self.driver.execute_script("return getComputedStyle(document.getElementById('screen')).cursor;"),
                          'default')
+
+
+    def test_a_first_touch_on_a_screen_not_known_for_touch_lands_and_the_control_bar_comes_after_it(self):
+        tapped = self.headless([*click_lines([CARD1_FIRST_DIGIT_UP]), 'screenshot tapped.png'])
+        open_game(self.driver, self.url)
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.assertFalse(self.driver.find_element(By.ID, 'keys').is_displayed())
+        place = "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height];"
+        self.driver.execute_script("""
+            window.placesInTouch = [];
+            const canvas = document.getElementById('screen'), note = () => {
+              const r = canvas.getBoundingClientRect(); window.placesInTouch.push([r.left, r.top, r.width, r.height]); };
+            canvas.addEventListener('touchstart', note, true);
+            canvas.addEventListener('touchend', note, true);""")
+        before = self.driver.execute_script(place)
+        self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
+        self.assertEqual(self.driver.execute_script('return window.placesInTouch;'), [before, before],
+                         'the picture moved under the finger')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(tapped, 'out', 'tapped.png')),
+                              'after the first tap')
+        WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
+            lambda d: d.find_element(By.ID, 'keys').is_displayed())
+        self.assertEqual(settle(self.driver), '')
+
+    def test_a_slider_dragged_by_the_mouse_mixes_the_colour_as_the_headless_drag_does(self):
+        opened = [*click_lines([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])]
+        folder = self.headless([*opened, *support.drag_lines(RED_SLIDER_DRAG, DRAG_SCREENS), 'screenshot after.png'])
+        open_game(self.driver, self.url)
+        self.click_all([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])
+        shown, said = support.drag_by_mouse(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held at step {step}')
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'after.png')),
+                              'after the drag')
 
 
 class SiteDataBlockedTest(_InABrowser):
@@ -674,7 +747,13 @@ class KeptSiteTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
         manifest = self.driver.execute_cdp_cmd('Page.getAppManifest', {})
         self.assertEqual(manifest['errors'], [])
-        icons = json.loads(manifest['data'])['icons']
+        data = json.loads(manifest['data'])
+        self.assertEqual(data['id'], './')
+        icons = data['icons']
+        sizes = {(icon['sizes'], icon.get('purpose', 'any')) for icon in icons}
+        self.assertLessEqual({('192x192', 'any'), ('512x512', 'any'), ('512x512', 'maskable')}, sizes)
+        self.assertTrue(self.driver.execute_script(
+            "return document.querySelector('meta[name=description]').content;"))
         favicon = self.driver.execute_script("return document.querySelector('link[rel=icon]').href;")
         for url in [favicon, *(self.url + icon['src'] for icon in icons)]:
             kind, png = self.driver.execute_async_script(support.TO_BASE64 + """
@@ -756,6 +835,95 @@ class _OnAPhone:
             self.assertLess(abs(at[1] + 1 - py), 1.01, f'{kind}: the arrow at {at}, the finger at {px}, {py}')
         support.touch_event(self.driver, 'touchEnd', [])
         self.assertIsNone(arrow())
+        self.assertEqual(settle(self.driver), '')
+
+    def test_a_slider_dragged_by_a_finger_mixes_the_colour_as_the_same_drag_by_the_mouse(self):
+        open_game(self.driver, self.url)
+        # The units that a finger on this screen reaches, for the headless drag.
+        reached = support.reached_units(self.driver, RED_SLIDER_DRAG)
+        opened = [*click_lines([(*FIRST_LAMP, 'right'), SELECT_COLOUR_71])]
+        folder = self.headless([*opened, *support.drag_lines(reached, DRAG_SCREENS), 'screenshot after.png'])
+        before = self.screen_after(opened)
+        self.assertEqual(support.long_press_units(self.driver, *FIRST_LAMP), '')
+        self.assertEqual(support.tap_units(self.driver, *SELECT_COLOUR_71), '')
+        self.assertSameScreen(canvas_rgb(self.driver), before, 'the colour picked')
+        shown, said = support.drag_by_finger(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held at step {step}')
+        after = read_png_rgb(os.path.join(folder, 'out', 'after.png'))
+        self.assertNotEqual(after, before, 'the drag mixed nothing')
+        self.assertSameScreen(canvas_rgb(self.driver), after, 'after the drag')
+        # The same drag by a mouse on this page, from the colour as it was (EXIT, unsaved).
+        self.assertEqual(support.tap_units(self.driver, *COLOUR_EXIT), '')
+        self.assertEqual(support.long_press_units(self.driver, *FIRST_LAMP), '')
+        self.assertEqual(support.tap_units(self.driver, *SELECT_COLOUR_71), '')
+        self.assertSameScreen(canvas_rgb(self.driver), before, 'the colour picked again')
+        shown, said = support.drag_by_mouse(self.driver, RED_SLIDER_DRAG, DRAG_SCREENS)
+        self.assertEqual(said, '')
+        for step, screen in zip(DRAG_SCREENS, shown):
+            self.assertSameScreen(screen, read_png_rgb(os.path.join(folder, 'out', f'drag-{step}.png')),
+                                  f'the slider held by the mouse at step {step}')
+        self.assertSameScreen(canvas_rgb(self.driver), after, 'after the drag by the mouse')
+
+    def test_a_swipe_and_a_pinch_off_the_controls_change_nothing_and_a_tap_after_them_acts(self):
+        start = self.screen_after([])
+        tapped = self.screen_after(click_lines([CARD1_FIRST_DIGIT_UP]))
+        self.assertNotEqual(start, tapped)
+        open_game(self.driver, self.url)
+        # A swipe from between the cards that lifts on a card's digit: a press off every control
+        # and a release there, as with a mouse, where a click at the lift would have changed it.
+        _, said = support.drag_by_finger(self.driver, [BLANK, (200, 100), CARD1_FIRST_DIGIT_UP])
+        self.assertEqual(said, '')
+        self.assertSameScreen(canvas_rgb(self.driver), start, 'after a swipe')
+        # A pinch whose first finger is on the digit's arrow: the second finger cancels it.
+        before = self.driver.execute_script('return window.korvellPage.inputs;')
+        a = support.units_on_page(self.driver, *CARD1_FIRST_DIGIT_UP)
+        b = support.units_on_page(self.driver, *BLANK)
+        touches = [
+            ('touchStart', [{'x': a[0], 'y': a[1], 'id': 1}]),
+            ('touchStart', [{'x': a[0], 'y': a[1], 'id': 1}, {'x': b[0], 'y': b[1], 'id': 2}]),
+            ('touchMove', [{'x': a[0] - 30, 'y': a[1] - 20, 'id': 1}, {'x': b[0] + 30, 'y': b[1] + 20, 'id': 2}]),
+            ('touchEnd', [{'x': a[0] - 30, 'y': a[1] - 20, 'id': 1}]),
+            ('touchMove', [{'x': a[0], 'y': a[1], 'id': 1}]),
+            ('touchEnd', []),
+        ]
+        for kind, points in touches:
+            support.touch_event(self.driver, kind, points)
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), start, 'after a pinch')
+        pressed = self.driver.execute_script('return window.korvellPage.touches;')
+        self.assertEqual(pressed, 1, 'the pinch lifted as a touch of its own')
+        self.assertGreater(self.driver.execute_script('return window.korvellPage.inputs;'), before)
+        self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), tapped, 'a tap after the pinch')
+
+    def test_full_screen_has_a_control_of_a_fingers_size_that_leads_in_and_back_out(self):
+        shown = self.screen_after(click_lines([MIDDLE_LAMP]))
+        left = self.screen_after([*click_lines([MIDDLE_LAMP]), 'key esc', 'pass'])
+        open_game(self.driver, self.url)
+
+        def full_screen(on):
+            """Waits until the page is in full screen (or out of it) and its control says so."""
+            WebDriverWait(self.driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
+                "return (document.fullscreenElement === document.getElementById('stage')) === arguments[0] &&"
+                "  document.getElementById('full-screen-touch').textContent === arguments[1];",
+                on, 'Leave full screen' if on else 'Full screen'))
+
+        box = support.tap_element(self.driver, '#full-screen-touch')
+        self.assertGreaterEqual(min(box[2:]), 44, f'the control is {box[2]} x {box[3]}')
+        full_screen(True)
+        # In full screen the bar's Esc is the game's key still: it leaves the payoff screen.
+        self.assertEqual(support.tap_units(self.driver, *MIDDLE_LAMP), '')
+        self.assertSameScreen(canvas_rgb(self.driver), shown, 'the payoff screen in full screen')
+        support.tap_key(self.driver, 'Escape')
+        self.assertEqual(settle(self.driver), '')
+        self.assertSameScreen(canvas_rgb(self.driver), left, 'after Esc in full screen')
+        full_screen(True)
+        box = support.tap_element(self.driver, '#full-screen-touch')
+        self.assertGreaterEqual(min(box[2:]), 44, f'in full screen the control is {box[2]} x {box[3]}')
+        full_screen(False)
         self.assertEqual(settle(self.driver), '')
 
     def test_a_tap_on_the_third_lamp_plays_the_headless_draw(self):

@@ -160,25 +160,30 @@ TEST(PageLayout, APointOnTheCanvasIsThePointerUnitsOfItsPixel) {
   }
 }
 
-TEST(PageTouch, AStillLongPressIsTheRightButtonEveryOtherTouchTheLeft) {
+TEST(PageTouch, AFingerWithinReachTapsOrLongPressesAndOneBeyondItDrags) {
   using platform::Button;
+  using platform::web::Drags;
   using platform::web::kLongPressMs;
-  using platform::web::kLongPressReach;
+  using platform::web::kTapReach;
+  using platform::web::TouchButton;
+  EXPECT_EQ(TouchButton(0), Button::Left);
+  EXPECT_EQ(TouchButton(kLongPressMs - 1), Button::Left);
+  EXPECT_EQ(TouchButton(kLongPressMs), Button::Right);
+  EXPECT_EQ(TouchButton(5000), Button::Right);
   struct Case {
-    double heldMs, movedX, movedY;
-    Button button;
+    double movedX, movedY;
+    bool drags;
   };
   const Case cases[] = {
-      {0, 0, 0, Button::Left},
-      {kLongPressMs - 1, 0, 0, Button::Left},
-      {kLongPressMs, 0, 0, Button::Right},
-      {5000, kLongPressReach, -kLongPressReach, Button::Right},
-      {5000, kLongPressReach + 1, 0, Button::Left},  // aimed: it lifts as a tap
-      {5000, 0, -kLongPressReach - 1, Button::Left},
+      {0, 0, false},
+      {kTapReach, -kTapReach, false},
+      {-kTapReach, kTapReach, false},
+      {kTapReach + 0.5, 0, true},
+      {0, -kTapReach - 0.5, true},
+      {-40, 30, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::web::TouchButton(c.heldMs, c.movedX, c.movedY), c.button)
-        << c.heldMs << " ms, moved " << c.movedX << ", " << c.movedY;
+    EXPECT_EQ(Drags(c.movedX, c.movedY), c.drags) << "moved " << c.movedX << ", " << c.movedY;
   }
 }
 
