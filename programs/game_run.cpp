@@ -1,5 +1,8 @@
 #include "programs/game_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -59,6 +62,20 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
   std::cerr << program << ": the game folder " << name << " is not as this recording began:";
   for (const std::string& d : differences) std::cerr << " " << d << ";";
   std::cerr << " the replay will not show the game that was recorded\n";
+}
+
+bool RecordingCanBeMade(const RunOptions& run, std::string& why) {
+  const std::string& file = run.record;
+  if (file.empty()) return true;
+  const bool existed = ::access(file.c_str(), F_OK) == 0;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+    return true;
+  }
+  why = "cannot write " + file + ": " + std::strerror(errno);
+  return false;
 }
 
 bool StartRunRecording(std::string_view program, const RunOptions& run) {

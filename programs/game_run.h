@@ -45,6 +45,12 @@ void SayFolderDifferences(std::string_view program, const std::string& script,
 void SayReplayFolderDifferences(std::string_view program, const std::string& recording,
                                 const std::string& folder, const std::string& name);
 
+// The recording's file (run.record) can be made: its folder is there and takes it; true without
+// --record. False, with "cannot write FILE: why", when it cannot: checked before a window opens,
+// which a recording that cannot be made would only close again. The file is made afresh when the
+// recording starts; one that was not there is not left behind meanwhile.
+bool RecordingCanBeMade(const RunOptions& run, std::string& why);
+
 // Starts the recording that run asks for (none without --record), once the backend and the game
 // folder are set: its first lines name the folder's files; and the screen digests, when --screens
 // is open. False, with "PROGRAM: cannot write FILE: why" said, when the recording cannot start:
