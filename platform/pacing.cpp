@@ -7,7 +7,9 @@
 namespace platform {
 
 std::optional<Pacing::Clock::time_point> Pacing::StepShownUntil(AnimationStep step,
-                                                                Clock::time_point now) {
+                                                                Clock::time_point now,
+                                                                bool hurried) {
+  if (hurried) return std::nullopt;
   if (display::state.changes == steppedChanges_) return std::nullopt;
   steppedChanges_ = display::state.changes;
   const Clock::duration pace = step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace)
@@ -21,6 +23,12 @@ Pacing::Clock::time_point Pacing::ToneQueued(double seconds, Clock::time_point n
   soundEnd_ = std::max(soundEnd_, now) +
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   return soundEnd_;
+}
+
+std::optional<Pacing::Clock::time_point> Pacing::ToneQueued(double seconds, Clock::time_point now,
+                                                            bool hurried) {
+  if (hurried) return std::nullopt;
+  return ToneQueued(seconds, now);
 }
 
 void Pacing::ProgramStarting() {

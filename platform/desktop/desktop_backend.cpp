@@ -159,12 +159,12 @@ void DesktopBackend::WaitForEvents(std::optional<Clock::duration> most) {
 // The next refresh may show new drawing from this time on. A little early, so that a present
 // waiting for the display's vertical blank is not a whole refresh late.
 DesktopBackend::Clock::time_point DesktopBackend::NextRefresh() const {
-  return lastPresent_ + RefreshInterval(window_) - std::chrono::milliseconds(2);
+  return pacing_.NextRedraw(RefreshInterval(window_), std::chrono::milliseconds(2));
 }
 
 void DesktopBackend::PresentNow() {
   window_.Present();
-  lastPresent_ = Clock::now();
+  pacing_.RedrawShown(Clock::now());
 }
 
 void DesktopBackend::PresentIfDue() {
@@ -238,14 +238,16 @@ void DesktopBackend::Poll() {
 // Once a close is asked for, what is left of a play goes by without its pace: the close comes at
 // the next poll, and the play is finished and paid at once instead of after its notes.
 void DesktopBackend::Frame(AnimationStep step) {
-  if (CloseAsked()) return;
-  if (const auto until = pacing_.StepShownUntil(step, Clock::now())) WaitUntil(*until, true);
+  if (const auto until = pacing_.StepShownUntil(step, Clock::now(), CloseAsked())) {
+    WaitUntil(*until, true);
+  }
 }
 
 void DesktopBackend::Tone(double frequency, double seconds) {
-  if (CloseAsked()) return;
+  const auto sounded = pacing_.ToneQueued(seconds, Clock::now(), CloseAsked());
+  if (!sounded) return;
   audio_.QueueTone(frequency, seconds);
-  WaitUntil(pacing_.ToneQueued(seconds, Clock::now()), true);
+  WaitUntil(*sounded, true);
   if (CloseAsked()) audio_.SilenceTones();
 }
 

@@ -71,7 +71,6 @@ class DesktopBackend : public Backend {
   DesktopAudio& audio_;
   uint64_t polledChanges_ = 0;  // the display's change count at the last poll
   Pacing pacing_;
-  Clock::time_point lastPresent_{};
   bool closeRequested_ = false;  // the window was closed
   bool signalTaken_ = false;     // the close a signal asked for was posted
   bool displayLostSeen_ = false;

@@ -54,4 +54,22 @@ TEST_F(PacingTest, TonesSoundOneAfterAnother) {
   EXPECT_EQ(pacing_.ToneQueued(0.125, start_ + 2s), start_ + 2s + 125ms);
 }
 
+TEST_F(PacingTest, HurriedAPlayGoesByWithoutItsPaceAndItsTones) {
+  Draw();
+  EXPECT_FALSE(pacing_.StepShownUntil(AnimationStep::BallStep, start_, true));
+  // The hurried step was not counted: the drawing is still the next step's.
+  EXPECT_EQ(pacing_.StepShownUntil(AnimationStep::BallStep, start_ + 1ms), start_ + 1ms);
+  EXPECT_FALSE(pacing_.ToneQueued(0.5, start_, true));
+  EXPECT_EQ(pacing_.SoundEnd(), Pacing::Clock::time_point{});
+  EXPECT_EQ(pacing_.ToneQueued(0.5, start_, false), start_ + 500ms);
+}
+
+TEST_F(PacingTest, ARedrawShowsNoMoreOftenThanTheDisplayRefreshes) {
+  pacing_.RedrawShown(start_);
+  EXPECT_EQ(pacing_.NextRedraw(16ms), start_ + 16ms);
+  EXPECT_EQ(pacing_.NextRedraw(16ms, 2ms), start_ + 14ms);
+  pacing_.RedrawShown(start_ + 40ms);
+  EXPECT_EQ(pacing_.NextRedraw(16ms), start_ + 56ms);
+}
+
 }  // namespace
