@@ -32,8 +32,8 @@ constexpr std::chrono::seconds kSoundLinger{1};
 // one this often.
 constexpr std::chrono::milliseconds kSignalNoticedWithin{50};
 
-Pacing::Clock::duration RefreshInterval(const DesktopWindow& window) {
-  return std::chrono::duration_cast<Pacing::Clock::duration>(
+Pacing::SteadyClock::duration RefreshInterval(const DesktopWindow& window) {
+  return std::chrono::duration_cast<Pacing::SteadyClock::duration>(
       std::chrono::duration<double>(window.RefreshSeconds()));
 }
 
@@ -139,12 +139,13 @@ bool DesktopBackend::HandlePendingEvents() {
 
 // Waits for an event or a signal for at most the time (without a limit: until one comes), then
 // handles every event waiting.
-void DesktopBackend::WaitForEvents(std::optional<Clock::duration> most) {
+void DesktopBackend::WaitForEvents(std::optional<SteadyClock::duration> most) {
   using std::chrono::milliseconds;
   if (HandlePendingEvents()) return;
   int ms = -1;
   if (most) {
-    const auto limit = std::chrono::ceil<milliseconds>(std::max(*most, Clock::duration::zero()));
+    const auto limit =
+        std::chrono::ceil<milliseconds>(std::max(*most, SteadyClock::duration::zero()));
     ms = static_cast<int>(std::min(limit, milliseconds(60'000)).count());
   }
   // A signal taken wakes no more waits: it may have left its wake-up unread.
@@ -158,26 +159,26 @@ void DesktopBackend::WaitForEvents(std::optional<Clock::duration> most) {
 
 // The next refresh may show new drawing from this time on. A little early, so that a present
 // waiting for the display's vertical blank is not a whole refresh late.
-DesktopBackend::Clock::time_point DesktopBackend::NextRefresh() const {
+DesktopBackend::SteadyClock::time_point DesktopBackend::NextRefresh() const {
   return pacing_.NextRedraw(RefreshInterval(window_), std::chrono::milliseconds(2));
 }
 
 void DesktopBackend::PresentNow() {
   window_.Present();
-  pacing_.RedrawShown(Clock::now());
+  pacing_.RedrawShown(SteadyClock::now());
 }
 
 void DesktopBackend::PresentIfDue() {
-  if (window_.NeedsPresent() && Clock::now() >= NextRefresh()) PresentNow();
+  if (window_.NeedsPresent() && SteadyClock::now() >= NextRefresh()) PresentNow();
 }
 
-void DesktopBackend::WaitUntil(Clock::time_point until, bool untilClose) {
+void DesktopBackend::WaitUntil(SteadyClock::time_point until, bool untilClose) {
   for (;;) {
     HandlePendingEvents();
     PresentIfDue();
-    const Clock::time_point now = Clock::now();
+    const SteadyClock::time_point now = SteadyClock::now();
     if (now >= until || (untilClose && CloseAsked())) return;
-    Clock::time_point wake = until;
+    SteadyClock::time_point wake = until;
     if (window_.NeedsPresent()) wake = std::min(wake, NextRefresh());
     WaitForEvents(wake - now);
   }
@@ -185,8 +186,8 @@ void DesktopBackend::WaitUntil(Clock::time_point until, bool untilClose) {
 
 void DesktopBackend::PresentAtNextRefresh() {
   while (window_.NeedsPresent()) {
-    const Clock::time_point due = NextRefresh();
-    if (Clock::now() >= due) {
+    const SteadyClock::time_point due = NextRefresh();
+    if (SteadyClock::now() >= due) {
       PresentNow();
       return;
     }
@@ -210,13 +211,13 @@ bool DesktopBackend::CloseAsked() const {
 // tone has sounded; a recording, which counts still polls, has one a tenth of a second, the pace
 // at which its replay shows them.
 void DesktopBackend::WaitWhileStill() {
-  const Clock::time_point now = Clock::now();
-  const Clock::time_point release = pacing_.SoundEnd() + kSoundLinger;
+  const SteadyClock::time_point now = SteadyClock::now();
+  const SteadyClock::time_point release = pacing_.SoundEnd() + kSoundLinger;
   if (audio_.DeviceOpen() && now >= release) audio_.ReleaseWhenSilent();
-  std::optional<Clock::duration> most;
-  if (audio_.DeviceOpen()) most = std::max<Clock::duration>(release - now, kStillPollWait);
+  std::optional<SteadyClock::duration> most;
+  if (audio_.DeviceOpen()) most = std::max<SteadyClock::duration>(release - now, kStillPollWait);
   if (PollsWatched())
-    most = std::min<Clock::duration>(most.value_or(kStillPollWait), kStillPollWait);
+    most = std::min<SteadyClock::duration>(most.value_or(kStillPollWait), kStillPollWait);
   WaitForEvents(most);
 }
 
@@ -238,13 +239,13 @@ void DesktopBackend::Poll() {
 // Once a close is asked for, what is left of a play goes by without its pace: the close comes at
 // the next poll, and the play is finished and paid at once instead of after its notes.
 void DesktopBackend::Frame(AnimationStep step) {
-  if (const auto until = pacing_.StepShownUntil(step, Clock::now(), CloseAsked())) {
+  if (const auto until = pacing_.StepShownUntil(step, SteadyClock::now(), CloseAsked())) {
     WaitUntil(*until, true);
   }
 }
 
 void DesktopBackend::Tone(double frequency, double seconds) {
-  const auto sounded = pacing_.ToneQueued(seconds, Clock::now(), CloseAsked());
+  const auto sounded = pacing_.ToneQueued(seconds, SteadyClock::now(), CloseAsked());
   if (!sounded) return;
   audio_.QueueTone(frequency, seconds);
   WaitUntil(*sounded, true);

@@ -32,7 +32,7 @@ class DesktopBackend : public Backend {
   void ProgramStarting() override;
 
  protected:
-  using Clock = Pacing::Clock;
+  using SteadyClock = Pacing::SteadyClock;
 
   // An event of the player's (the mouse, the keys; not the window's own): posted as input for
   // the next poll by the window's input source (desktop_input.h). A replay takes them otherwise.
@@ -46,7 +46,7 @@ class DesktopBackend : public Backend {
   bool HandlePendingEvents();
   // Keeps the window alive until the time: handles events and shows new drawing at each refresh.
   // With untilClose, a close asked for ends the wait too.
-  void WaitUntil(Clock::time_point until, bool untilClose = false);
+  void WaitUntil(SteadyClock::time_point until, bool untilClose = false);
   // Shows what is drawn at the next refresh, handling events meanwhile.
   void PresentAtNextRefresh();
   // The program drew since the last poll.
@@ -61,9 +61,9 @@ class DesktopBackend : public Backend {
   void HandleEvent(const SDL_Event& e);
   bool HandleWindowLevelEvent(const SDL_Event& e);
   void FindTheMouse();
-  void WaitForEvents(std::optional<Clock::duration> most);
+  void WaitForEvents(std::optional<SteadyClock::duration> most);
   void WaitWhileStill();
-  Clock::time_point NextRefresh() const;
+  SteadyClock::time_point NextRefresh() const;
   void PresentNow();
   void PresentIfDue();
 

@@ -34,7 +34,7 @@ void DesktopReplay::WindowMovedUnderMouse(int x, int y) {
   Window().MouseAt(x, y);
 }
 
-void DesktopReplay::KeepAliveUntil(Clock::time_point until) {
+void DesktopReplay::KeepAliveUntil(SteadyClock::time_point until) {
   WaitUntil(until);
 }
 

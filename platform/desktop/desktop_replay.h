@@ -21,7 +21,7 @@ class DesktopReplay final : public DesktopBackend, private replay::PacedReplay::
  private:
   void PlayerEvent(const SDL_Event& e) override;
   void WindowMovedUnderMouse(int x, int y) override;
-  void KeepAliveUntil(Clock::time_point until) override;
+  void KeepAliveUntil(SteadyClock::time_point until) override;
   bool Stopped() override;
 
   replay::PacedReplay replay_;

@@ -16,7 +16,7 @@ class PacingTest : public testing::Test {
   void SetUp() override { pacing_.ProgramStarting(); }
   static void Draw() { ++platform::display::state.changes; }
   Pacing pacing_;
-  const Pacing::Clock::time_point start_ = Pacing::Clock::now();
+  const Pacing::SteadyClock::time_point start_ = Pacing::SteadyClock::now();
 };
 
 TEST_F(PacingTest, AStepWithNothingDrawnHasNoPace) {
@@ -60,7 +60,7 @@ TEST_F(PacingTest, HurriedAPlayGoesByWithoutItsPaceAndItsTones) {
   // The hurried step was not counted: the drawing is still the next step's.
   EXPECT_EQ(pacing_.StepShownUntil(AnimationStep::BallStep, start_ + 1ms), start_ + 1ms);
   EXPECT_FALSE(pacing_.ToneQueued(0.5, start_, true));
-  EXPECT_EQ(pacing_.SoundEnd(), Pacing::Clock::time_point{});
+  EXPECT_EQ(pacing_.SoundEnd(), Pacing::SteadyClock::time_point{});
   EXPECT_EQ(pacing_.ToneQueued(0.5, start_, false), start_ + 500ms);
 }
 
