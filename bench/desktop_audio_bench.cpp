@@ -16,21 +16,22 @@ void FirstToneAfterSilence(benchmark::State& state) {
   // A hold of the service's own keeps it through the release: the window's way before.
   const bool serviceKept = state.range(0) != 0;
   if (serviceKept) SDL_InitSubSystem(SDL_INIT_AUDIO);
-  desktop::OpenAudio();
-  for (auto _ : state) {
-    desktop::QueueTone(440, 0.001);
-    state.PauseTiming();
-    if (!desktop::AudioDeviceOpen()) {
-      state.SkipWithError("no sound device");
-      break;
+  {
+    desktop::DesktopAudio audio;
+    for (auto _ : state) {
+      audio.QueueTone(440, 0.001);
+      state.PauseTiming();
+      if (!audio.DeviceOpen()) {
+        state.SkipWithError("no sound device");
+        break;
+      }
+      while (audio.DeviceOpen()) {
+        SDL_Delay(5);
+        audio.ReleaseWhenSilent();
+      }
+      state.ResumeTiming();
     }
-    while (desktop::AudioDeviceOpen()) {
-      SDL_Delay(5);
-      desktop::ReleaseAudioWhenSilent();
-    }
-    state.ResumeTiming();
   }
-  desktop::CloseAudio();
   if (serviceKept) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 BENCHMARK(FirstToneAfterSilence)

@@ -6,26 +6,36 @@
 
 namespace platform {
 
-std::optional<Pacing::Clock::time_point> Pacing::StepShownUntil(AnimationStep step,
-                                                                Clock::time_point now) {
+std::optional<Pacing::SteadyClock::time_point> Pacing::StepShownUntil(AnimationStep step,
+                                                                      SteadyClock::time_point now,
+                                                                      bool hurried) {
+  if (hurried) return std::nullopt;
   if (display::state.changes == steppedChanges_) return std::nullopt;
   steppedChanges_ = display::state.changes;
-  const Clock::duration pace = step == AnimationStep::WinFrame ? Clock::duration(kWinFramePace)
-                                                               : Clock::duration(kBallStepPace);
+  const SteadyClock::duration pace = step == AnimationStep::WinFrame
+                                         ? SteadyClock::duration(kWinFramePace)
+                                         : SteadyClock::duration(kBallStepPace);
   if (now - lastStep_ > pace) lastStep_ = now - pace;
   lastStep_ += pace;
   return lastStep_;
 }
 
-Pacing::Clock::time_point Pacing::ToneQueued(double seconds, Clock::time_point now) {
-  soundEnd_ = std::max(soundEnd_, now) +
-              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+Pacing::SteadyClock::time_point Pacing::ToneQueued(double seconds, SteadyClock::time_point now) {
+  soundEnd_ = std::max(soundEnd_, now) + std::chrono::duration_cast<SteadyClock::duration>(
+                                             std::chrono::duration<double>(seconds));
   return soundEnd_;
+}
+
+std::optional<Pacing::SteadyClock::time_point> Pacing::ToneQueued(double seconds,
+                                                                  SteadyClock::time_point now,
+                                                                  bool hurried) {
+  if (hurried) return std::nullopt;
+  return ToneQueued(seconds, now);
 }
 
 void Pacing::ProgramStarting() {
   steppedChanges_ = display::state.changes;
-  lastStep_ = Clock::time_point{};
+  lastStep_ = SteadyClock::time_point{};
 }
 
 }  // namespace platform

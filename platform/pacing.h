@@ -22,26 +22,43 @@ constexpr std::chrono::milliseconds kStillPollWait{100};
 
 class Pacing {
  public:
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
 
   // A step of the animation is drawn at the time now: the time until which the program waits, its
   // step's pace after the step before; none when nothing was drawn since the last step (no pace).
   // The first step, and the first after a pause, goes on at once: the animation starts afresh
-  // instead of catching up.
-  std::optional<Clock::time_point> StepShownUntil(AnimationStep step, Clock::time_point now);
+  // instead of catching up. Hurried (a close is asked for), what is left of a play goes by
+  // without its pace: none, and the step is not counted.
+  std::optional<SteadyClock::time_point> StepShownUntil(AnimationStep step,
+                                                        SteadyClock::time_point now,
+                                                        bool hurried = false);
   // A tone of the seconds is queued at the time now, after those before it: when the queue will
   // have sounded.
-  Clock::time_point ToneQueued(double seconds, Clock::time_point now);
+  SteadyClock::time_point ToneQueued(double seconds, SteadyClock::time_point now);
+  // The same, unless hurried: then the tone is not to sound at all, and none.
+  std::optional<SteadyClock::time_point> ToneQueued(double seconds, SteadyClock::time_point now,
+                                                    bool hurried);
+
+  // A redraw was shown at the time now.
+  void RedrawShown(SteadyClock::time_point now) { lastRedraw_ = now; }
+  // The next redraw may be shown from this time on: no more often than the display refreshes,
+  // the early margin before the refresh after the last one shown (where a present waits for the
+  // display's vertical blank, a little early, so that it is not a whole refresh late).
+  SteadyClock::time_point NextRedraw(SteadyClock::duration refresh,
+                                     SteadyClock::duration early = {}) const {
+    return lastRedraw_ + refresh - early;
+  }
   // When the tones queued so far have sounded.
-  Clock::time_point SoundEnd() const { return soundEnd_; }
+  SteadyClock::time_point SoundEnd() const { return soundEnd_; }
   // The program starts afresh: what is drawn is no step of it, and its first step waits for
   // nothing of the program before.
   void ProgramStarting();
 
  private:
   uint64_t steppedChanges_ = 0;  // the display's change count at the last step
-  Clock::time_point lastStep_{};
-  Clock::time_point soundEnd_{};
+  SteadyClock::time_point lastStep_{};
+  SteadyClock::time_point soundEnd_{};
+  SteadyClock::time_point lastRedraw_{};
 };
 
 }  // namespace platform

@@ -40,6 +40,11 @@ Size PictureShape(PixelShape shape) {
                                    : Size{kScreenWidth, kScreenHeight};
 }
 
+int LargestWholeMultiple(Size room, PixelShape shape) {
+  const Size s = PictureShape(shape);
+  return std::max(0, std::min(room.width / s.width, room.height / s.height));
+}
+
 Rect PictureRect(Size area, PixelShape shape) {
   const Size s = PictureShape(shape);
   if (area.width <= 0 || area.height <= 0) return Rect{};
@@ -60,7 +65,7 @@ Rect PictureRect(Size area, PixelShape shape) {
 
 Rect PictureRect(Size area, PixelShape shape, Scaling scaling) {
   const Size s = PictureShape(shape);
-  const int k = std::min(area.width / s.width, area.height / s.height);
+  const int k = LargestWholeMultiple(area, shape);
   if (scaling == Scaling::Fill || k < 1) return PictureRect(area, shape);
   const Size picture{s.width * k, s.height * k};
   return Rect{(area.width - picture.width) / 2, (area.height - picture.height) / 2, picture.width,
@@ -69,7 +74,7 @@ Rect PictureRect(Size area, PixelShape shape, Scaling scaling) {
 
 Size StartingWindowSize(Size room, PixelShape shape) {
   const Size s = PictureShape(shape);
-  const int k = std::max(1, std::min(room.width / s.width, room.height / s.height));
+  const int k = std::max(1, LargestWholeMultiple(room, shape));
   return Size{s.width * k, s.height * k};
 }
 

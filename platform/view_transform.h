@@ -35,6 +35,9 @@ Size PictureShape(PixelShape shape);
 // rectangle of the shape that fits, its pixels up to one pixel uneven.
 enum class Scaling { Sharp, Fill };
 
+// The largest whole multiple of the picture's shape that fits the room; 0 when not even one does.
+int LargestWholeMultiple(Size room, PixelShape shape);
+
 // The picture's place in the area, centred; the rest of the area is black bars. Without a
 // scaling, the area is filled.
 Rect PictureRect(Size area, PixelShape shape);

@@ -1,9 +1,10 @@
 #include "programs/game_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 
 #include "platform/replay/folder_digests.h"
@@ -83,21 +84,18 @@ bool LayOutRecordingStart(std::string_view program, const platform::replay::Reco
   return false;
 }
 
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-bool TemporaryFolder::Make(std::string& why) {
-  std::error_code e;
-  std::string pattern =
-      (std::filesystem::temp_directory_path(e) / "korvell-replay-XXXXXX").string();
-  if (e || ::mkdtemp(pattern.data()) == nullptr) {
-    why = e ? e.message() : std::strerror(errno);
-    return false;
+bool RecordingCanBeMade(const RunOptions& run, std::string& why) {
+  const std::string& file = run.record;
+  if (file.empty()) return true;
+  const bool existed = ::access(file.c_str(), F_OK) == 0;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+    return true;
   }
-  path_ = pattern;
-  return true;
+  why = "cannot write " + file + ": " + std::strerror(errno);
+  return false;
 }
 
 bool StartRunRecording(std::string_view program, const RunOptions& run) {

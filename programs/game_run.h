@@ -59,20 +59,11 @@ bool ReadRecordingStart(std::string_view program, const std::string& file,
 bool LayOutRecordingStart(std::string_view program, const platform::replay::RecordedStart& start,
                           const std::string& folder, std::optional<uint32_t> ownFiles);
 
-// A fresh folder in the temporary folder, removed with all it holds when the object goes.
-class TemporaryFolder {
- public:
-  TemporaryFolder() = default;
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  ~TemporaryFolder();
-  // False, with why, when it cannot be made.
-  bool Make(std::string& why);
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// The recording's file (run.record) can be made: its folder is there and takes it; true without
+// --record. False, with "cannot write FILE: why", when it cannot: checked before a window opens,
+// which a recording that cannot be made would only close again. The file is made afresh when the
+// recording starts; one that was not there is not left behind meanwhile.
+bool RecordingCanBeMade(const RunOptions& run, std::string& why);
 
 // Starts the recording that run asks for (none without --record), once the backend and the game
 // folder are set: its first lines name the folder's files; and the screen digests, when --screens

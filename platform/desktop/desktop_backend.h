@@ -8,10 +8,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/backend.h"
+#include "platform/desktop/desktop_session.h"
 #include "platform/pacing.h"
 #include "platform/view_transform.h"
 
@@ -19,32 +18,11 @@ union SDL_Event;
 
 namespace platform::desktop {
 
-// The window and the sound of a run: started by Start, and stopped when the object goes, on
-// every way out of the program.
-class DesktopSession {
- public:
-  DesktopSession() = default;
-  DesktopSession(const DesktopSession&) = delete;
-  DesktopSession& operator=(const DesktopSession&) = delete;
-  ~DesktopSession();
-
-  // Starts the window, its picture scaled as asked, and the sound, and takes over interrupt,
-  // hang-up and terminate signals. False, with the reason, when there is no display to open a
-  // window on.
-  bool Start(PixelShape shape, Scaling scaling, std::string& why);
-
-  // The connection to the display was lost (the X server ended, or the connection was killed):
-  // the game left as closing its window does.
-  static bool DisplayLost();
-
- private:
-  bool started_ = false;
-};
-
-// The game played with the mouse, the keys and the machine's clock, in the session's window.
+// The game played with the mouse, the keys and the machine's clock, in the session's window. The
+// session, started, outlasts the backend.
 class DesktopBackend : public Backend {
  public:
-  DesktopBackend() = default;
+  explicit DesktopBackend(DesktopSession& session);
 
   void Poll() override;
   void Frame(AnimationStep step) override;
@@ -54,25 +32,27 @@ class DesktopBackend : public Backend {
   void ProgramStarting() override;
 
  protected:
-  using Clock = Pacing::Clock;
+  using SteadyClock = Pacing::SteadyClock;
 
   // An event of the player's (the mouse, the keys; not the window's own): posted as input for
-  // the next poll. A replay takes them otherwise.
+  // the next poll by the window's input source (desktop_input.h). A replay takes them otherwise.
   virtual void PlayerEvent(const SDL_Event& e);
   // The window moved or changed its size under the mouse, which is now at the window point.
-  virtual void MouseFoundAt(int x, int y);
+  virtual void WindowMovedUnderMouse(int x, int y);
+
+  DesktopWindow& Window() { return window_; }
 
   // Handles every event that is waiting; tells whether there was any.
   bool HandlePendingEvents();
   // Keeps the window alive until the time: handles events and shows new drawing at each refresh.
   // With untilClose, a close asked for ends the wait too.
-  void WaitUntil(Clock::time_point until, bool untilClose = false);
+  void WaitUntil(SteadyClock::time_point until, bool untilClose = false);
   // Shows what is drawn at the next refresh, handling events meanwhile.
   void PresentAtNextRefresh();
   // The program drew since the last poll.
   bool DrawnSincePoll() const;
-  // The poll's drawing is shown: what a script's poll sees of the screen.
-  void ShownAtPoll();
+  // The drawing up to now is the poll's: what a script's poll sees of the screen.
+  void NoteDrawingPolled();
   // The window was closed or destroyed, its display lost, or an interrupt, hang-up or terminate
   // signal came.
   bool CloseAsked() const;
@@ -81,15 +61,16 @@ class DesktopBackend : public Backend {
   void HandleEvent(const SDL_Event& e);
   bool HandleWindowLevelEvent(const SDL_Event& e);
   void FindTheMouse();
-  void WaitForEvents(std::optional<Clock::duration> most);
+  void WaitForEvents(std::optional<SteadyClock::duration> most);
   void WaitWhileStill();
-  Clock::time_point NextRefresh() const;
+  SteadyClock::time_point NextRefresh() const;
   void PresentNow();
   void PresentIfDue();
 
+  DesktopWindow& window_;
+  DesktopAudio& audio_;
   uint64_t polledChanges_ = 0;  // the display's change count at the last poll
   Pacing pacing_;
-  Clock::time_point lastPresent_{};
   bool closeRequested_ = false;  // the window was closed
   bool signalTaken_ = false;     // the close a signal asked for was posted
   bool displayLostSeen_ = false;

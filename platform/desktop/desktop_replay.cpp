@@ -8,15 +8,16 @@
 
 namespace platform::desktop {
 
-DesktopReplay::DesktopReplay(std::string recording) : replay_(std::move(recording)) {
-  ShowArrowWithoutMouse();
+DesktopReplay::DesktopReplay(DesktopSession& session, std::string recording)
+    : DesktopBackend(session), replay_(std::move(recording)) {
+  Window().ShowArrowWithoutMouse();
 }
 
 void DesktopReplay::Poll() {
   const bool drawn = DrawnSincePoll();
   HandlePendingEvents();
   PresentAtNextRefresh();
-  ShownAtPoll();
+  NoteDrawingPolled();
   replay_.AtPoll(*this, drawn);
 }
 
@@ -26,14 +27,14 @@ double DesktopReplay::SecondsSinceMidnight() {
 
 void DesktopReplay::PlayerEvent(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) stop_ = true;
-  if (e.type == SDL_MOUSEMOTION) MouseAt(e.motion.x, e.motion.y);
+  if (e.type == SDL_MOUSEMOTION) Window().MouseAt(e.motion.x, e.motion.y);
 }
 
-void DesktopReplay::MouseFoundAt(int x, int y) {
-  MouseAt(x, y);
+void DesktopReplay::WindowMovedUnderMouse(int x, int y) {
+  Window().MouseAt(x, y);
 }
 
-void DesktopReplay::KeepAliveUntil(Clock::time_point until) {
+void DesktopReplay::KeepAliveUntil(SteadyClock::time_point until) {
   WaitUntil(until);
 }
 

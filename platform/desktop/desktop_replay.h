@@ -13,15 +13,15 @@ namespace platform::desktop {
 class DesktopReplay final : public DesktopBackend, private replay::PacedReplay::Screen {
  public:
   // The recording has been checked (CheckScript).
-  explicit DesktopReplay(std::string recording);
+  DesktopReplay(DesktopSession& session, std::string recording);
 
   void Poll() override;
   double SecondsSinceMidnight() override;
 
  private:
   void PlayerEvent(const SDL_Event& e) override;
-  void MouseFoundAt(int x, int y) override;
-  void KeepAliveUntil(Clock::time_point until) override;
+  void WindowMovedUnderMouse(int x, int y) override;
+  void KeepAliveUntil(SteadyClock::time_point until) override;
   bool Stopped() override;
 
   replay::PacedReplay replay_;

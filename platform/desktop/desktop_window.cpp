@@ -23,55 +23,32 @@ namespace platform::desktop {
 
 namespace {
 
-struct ArrowPlacement {
-  bool shown = false;
-  int x = 0, y = 0;  // pointer units of the tip
-  friend bool operator==(const ArrowPlacement&, const ArrowPlacement&) = default;
-};
-
-struct WindowState {
-  SDL_Window* window = nullptr;
-  SDL_Surface* canvas = nullptr;  // for a window whose pixels are not 32 bits
-  PixelShape shape = PixelShape::Tall;
-  Scaling scaling = Scaling::Sharp;
-  bool fullScreen = false;
-  bool mouseOverPicture = false;
-  bool arrowWithoutMouse = false;
-  Point arrow{};  // pointer units of the arrow's tip
-  bool cursorHidden = false;
-  bool gone = false;                     // destroyed from outside
-  bool exposed = true;                   // the contents must be shown again
-  bool shownAny = false;                 // a picture of the game has been shown
-  uint64_t shownChanges = ~uint64_t{0};  // the display's change count last shown
-  ArrowPlacement shownArrow;
-  double refreshSeconds = 1.0 / 60;
-};
-WindowState state;
-bool reportFirstFrame = false;  // a benchmark asks when the first picture is shown
-int iconSize = 0;
-std::vector<uint8_t> iconPixels;  // RGBA
 // Room left on the desktop for the window manager's frame (its borders, and the title bar above)
 // until the window is shown, when the window manager tells the frame's own size.
 constexpr Size kFrameAllowance{16, 48};
 
-ArrowPlacement CurrentArrow() {
+}  // namespace
+
+DesktopWindow::ArrowPlacement DesktopWindow::CurrentArrow() const {
   ArrowPlacement a;
-  a.shown = (state.mouseOverPicture || state.arrowWithoutMouse) && PointerVisible();
-  if (a.shown && state.arrowWithoutMouse) {
+  a.shown = (state_.mouseOverPicture || state_.arrowWithoutMouse) && PointerVisible();
+  if (a.shown && state_.arrowWithoutMouse) {
     a.x = input::pointer.x;
     a.y = input::pointer.y;
   } else if (a.shown) {
-    a.x = state.arrow.x;
-    a.y = state.arrow.y;
+    a.x = state_.arrow.x;
+    a.y = state_.arrow.y;
   }
   return a;
 }
 
-Rect WindowPicture() {
+Rect DesktopWindow::Picture() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(state.window, &w, &h);
-  return PictureRect(Size{w, h}, state.shape, state.scaling);
+  SDL_GetWindowSize(state_.window, &w, &h);
+  return PictureRect(Size{w, h}, state_.shape, state_.scaling);
 }
+
+namespace {
 
 // The arrow over one line of the picture: from the tip, each output pixel shows the arrow cell of
 // the screen pixel it stands for; cut off at the picture's edges.
@@ -89,8 +66,10 @@ void DrawArrowLine(uint32_t* line, int y, const Rect& r, Point tip, uint32_t out
 
 // The screen through the palette, nearest-neighbour scaled into the picture's place, black bars
 // around it, the arrow over it. 32-bit pixels.
-void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) {
-  const Rect r = PictureRect(Size{s->w, s->h}, state.shape, state.scaling);
+}  // namespace
+
+void DesktopWindow::DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) const {
+  const Rect r = PictureRect(Size{s->w, s->h}, state_.shape, state_.scaling);
   const DisplayState& d = display::state;
   const std::array<Rgb8, 256> palette = PaletteRgb(d);
   std::array<uint32_t, 256> colours{};
@@ -132,6 +111,8 @@ void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) {
   }
 }
 
+namespace {
+
 void WriteFirstFrameTime() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -140,63 +121,64 @@ void WriteFirstFrameTime() {
                now.tv_nsec);
 }
 
-void UpdateRefreshRate() {
+}  // namespace
+
+void DesktopWindow::UpdateRefreshRate() {
   SDL_DisplayMode mode{};
-  const int index = SDL_GetWindowDisplayIndex(state.window);
+  const int index = SDL_GetWindowDisplayIndex(state_.window);
   if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) {
-    state.refreshSeconds = 1.0 / mode.refresh_rate;
+    state_.refreshSeconds = 1.0 / mode.refresh_rate;
   }
 }
 
 // A 32-bit surface to draw on: the window's own, or a canvas of its size blitted onto it.
-SDL_Surface* DrawingSurface(SDL_Surface* target) {
+SDL_Surface* DesktopWindow::DrawingSurface(SDL_Surface* target) {
   if (target->format->BytesPerPixel == 4) return target;
-  if (state.canvas != nullptr && (state.canvas->w != target->w || state.canvas->h != target->h)) {
-    SDL_FreeSurface(state.canvas);
-    state.canvas = nullptr;
+  if (state_.canvas != nullptr &&
+      (state_.canvas->w != target->w || state_.canvas->h != target->h)) {
+    SDL_FreeSurface(state_.canvas);
+    state_.canvas = nullptr;
   }
-  if (state.canvas == nullptr) {
-    state.canvas =
+  if (state_.canvas == nullptr) {
+    state_.canvas =
         SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
   }
-  return state.canvas;
+  return state_.canvas;
 }
 
 // The window manager's frame, now that the window is shown, and the largest whole multiple of the
 // picture that fits the usable area with it: the window takes that size, its frame in the middle
 // of the area. Without a window manager, or one that tells no frame, the first size stays.
-void FitTheFrame(const SDL_Rect& usable) {
+void DesktopWindow::FitTheFrame(const SDL_Rect& usable) {
   int top = 0, left = 0, bottom = 0, right = 0;
   // SDL learns the frame only from an event that comes later.
-  if (!X11FrameExtents(left, right, top, bottom) &&
-      (SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right) != 0 ||
+  if (!x11_.FrameExtents(left, right, top, bottom) &&
+      (SDL_GetWindowBordersSize(state_.window, &top, &left, &bottom, &right) != 0 ||
        (top == 0 && left == 0 && bottom == 0 && right == 0))) {
     return;
   }
   const Size room{usable.w - left - right, usable.h - top - bottom};
-  const Size size = StartingWindowSize(room, state.shape);
+  const Size size = StartingWindowSize(room, state_.shape);
   int w = 0, h = 0;
-  SDL_GetWindowSize(state.window, &w, &h);
+  SDL_GetWindowSize(state_.window, &w, &h);
   if (Size{w, h} == size) return;
-  SDL_SetWindowSize(state.window, size.width, size.height);
+  SDL_SetWindowSize(state_.window, size.width, size.height);
   // The window manager puts the frame's corner where the window asks to be; SDL asks for the place
   // given less the frame it knows of.
   int knownTop = 0, knownLeft = 0;
-  if (SDL_GetWindowBordersSize(state.window, &knownTop, &knownLeft, nullptr, nullptr) != 0) {
+  if (SDL_GetWindowBordersSize(state_.window, &knownTop, &knownLeft, nullptr, nullptr) != 0) {
     knownTop = knownLeft = 0;
   }
-  SDL_SetWindowPosition(state.window,
+  SDL_SetWindowPosition(state_.window,
                         usable.x + knownLeft + std::max(0, room.width - size.width) / 2,
                         usable.y + knownTop + std::max(0, room.height - size.height) / 2);
 }
 
-}  // namespace
-
-bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
-  state = WindowState{};
-  state.shape = shape;
-  state.scaling = scaling;
-  state.arrow = Point{input::pointer.x, input::pointer.y};
+bool DesktopWindow::Open(PixelShape shape, Scaling scaling, std::string& why) {
+  state_ = WindowState{};
+  state_.shape = shape;
+  state_.scaling = scaling;
+  state_.arrow = Point{input::pointer.x, input::pointer.y};
   // The picture is drawn in software into the window's pixels: a 320 × 200 screen needs no
   // graphics card, and starting one costs far more time and memory than the drawing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -209,58 +191,62 @@ bool OpenWindow(PixelShape shape, Scaling scaling, std::string& why) {
   const Size size = StartingWindowSize(room, shape);
   const int x = usable.x + std::max(0, room.width - size.width) / 2;
   const int y = usable.y + std::max(0, room.height - size.height) / 2;
-  state.window = SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), x, y, size.width,
-                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (state.window == nullptr) {
+  state_.window = SDL_CreateWindow(CurrentProgramIdentity().title.c_str(), x, y, size.width,
+                                   size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (state_.window == nullptr) {
     why = SDL_GetError();
     return false;
   }
-  WatchX11Window(state.window);
+  x11_.Watch(state_.window);
   // Never smaller than the picture at 1:1: below that, columns of every letter would be lost.
   const Size least = PictureShape(shape);
-  SDL_SetWindowMinimumSize(state.window, least.width, least.height);
-  if (!iconPixels.empty()) {
+  SDL_SetWindowMinimumSize(state_.window, least.width, least.height);
+  if (!iconPixels_.empty()) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        iconPixels.data(), iconSize, iconSize, 32, iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        iconPixels_.data(), iconSize_, iconSize_, 32, iconSize_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon != nullptr) {
-      SDL_SetWindowIcon(state.window, icon);
+      SDL_SetWindowIcon(state_.window, icon);
       SDL_FreeSurface(icon);
     }
   }
   // Shown only now, so that the window manager maps it with its least size and its icon.
-  SDL_ShowWindow(state.window);
+  SDL_ShowWindow(state_.window);
   FitTheFrame(usable);
   UpdateRefreshRate();
   return true;
 }
 
-bool CloseWindow() {
-  if (state.canvas != nullptr) SDL_FreeSurface(state.canvas);
-  state.canvas = nullptr;
-  if (state.window != nullptr && !state.gone && !X11WindowStillThere()) state.gone = true;
-  const bool destroyed = state.window != nullptr && !state.gone;
+DesktopWindow::~DesktopWindow() {
+  Close();
+}
+
+bool DesktopWindow::Close() {
+  if (state_.canvas != nullptr) SDL_FreeSurface(state_.canvas);
+  state_.canvas = nullptr;
+  if (state_.window != nullptr && !state_.gone && !x11_.StillThere()) state_.gone = true;
+  const bool destroyed = state_.window != nullptr && !state_.gone;
   if (destroyed) {
-    X11WindowGoing();
-    SDL_DestroyWindow(state.window);
+    x11_.Going();
+    SDL_DestroyWindow(state_.window);
   }
-  const bool left = state.window != nullptr && !destroyed;
-  state = WindowState{};
+  const bool left = state_.window != nullptr && !destroyed;
+  state_ = WindowState{};
   return !left;
 }
 
-void WindowGone() {
-  state.gone = true;
+void DesktopWindow::Gone() {
+  state_.gone = true;
 }
 
-bool WindowNeedsPresent() {
-  if (state.gone) return false;
-  return state.exposed || state.shownChanges != display::state.changes ||
-         !(state.shownArrow == CurrentArrow());
+bool DesktopWindow::NeedsPresent() const {
+  if (state_.gone) return false;
+  return state_.exposed || state_.shownChanges != display::state.changes ||
+         !(state_.shownArrow == CurrentArrow());
 }
 
-void PresentWindow() {
-  if (state.window == nullptr || state.gone) return;
-  SDL_Surface* target = SDL_GetWindowSurface(state.window);
+void DesktopWindow::Present() {
+  if (state_.window == nullptr || state_.gone) return;
+  SDL_Surface* target = SDL_GetWindowSurface(state_.window);
   if (target == nullptr) return;
   SDL_Surface* drawing = DrawingSurface(target);
   if (drawing == nullptr) return;
@@ -269,96 +255,96 @@ void PresentWindow() {
   DrawPicture(drawing, arrow);
   if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
   if (drawing != target) SDL_BlitSurface(drawing, nullptr, target, nullptr);
-  SDL_UpdateWindowSurface(state.window);
+  SDL_UpdateWindowSurface(state_.window);
 
-  state.shownChanges = display::state.changes;
-  state.shownArrow = arrow;
-  state.exposed = false;
-  if (!state.shownAny && display::state.changes != 0) {
-    state.shownAny = true;
-    if (reportFirstFrame) WriteFirstFrameTime();
+  state_.shownChanges = display::state.changes;
+  state_.shownArrow = arrow;
+  state_.exposed = false;
+  if (!state_.shownAny && display::state.changes != 0) {
+    state_.shownAny = true;
+    if (reportFirstFrame_) WriteFirstFrameTime();
   }
 }
 
-void WindowExposed() {
-  state.exposed = true;
-  if (state.window != nullptr) UpdateRefreshRate();
+void DesktopWindow::Exposed() {
+  state_.exposed = true;
+  if (state_.window != nullptr) UpdateRefreshRate();
 }
 
-void ToggleFullScreen() {
-  if (state.window == nullptr || state.gone) return;
-  const bool on = !state.fullScreen;
-  if (SDL_SetWindowFullscreen(state.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-    state.fullScreen = on;
+void DesktopWindow::ToggleFullScreen() {
+  if (state_.window == nullptr || state_.gone) return;
+  const bool on = !state_.fullScreen;
+  if (SDL_SetWindowFullscreen(state_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    state_.fullScreen = on;
   }
-  state.exposed = true;
+  state_.exposed = true;
 }
 
-void ToggleScaling() {
-  state.scaling = state.scaling == Scaling::Sharp ? Scaling::Fill : Scaling::Sharp;
-  state.exposed = true;
+void DesktopWindow::ToggleScaling() {
+  state_.scaling = state_.scaling == Scaling::Sharp ? Scaling::Fill : Scaling::Sharp;
+  state_.exposed = true;
 }
 
-Point MouseAt(int x, int y) {
-  const Rect picture = WindowPicture();
-  state.mouseOverPicture = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
-                           y < picture.y + picture.height;
-  if (state.mouseOverPicture != state.cursorHidden) {
-    SDL_ShowCursor(state.mouseOverPicture ? SDL_DISABLE : SDL_ENABLE);
-    state.cursorHidden = state.mouseOverPicture;
+Point DesktopWindow::MouseAt(int x, int y) {
+  const Rect picture = Picture();
+  state_.mouseOverPicture = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
+                            y < picture.y + picture.height;
+  if (state_.mouseOverPicture != state_.cursorHidden) {
+    SDL_ShowCursor(state_.mouseOverPicture ? SDL_DISABLE : SDL_ENABLE);
+    state_.cursorHidden = state_.mouseOverPicture;
   }
   return PointerUnitsAt(picture, x, y);
 }
 
-void MouseLeft() {
-  state.mouseOverPicture = false;
-  if (state.cursorHidden) {
+void DesktopWindow::MouseLeft() {
+  state_.mouseOverPicture = false;
+  if (state_.cursorHidden) {
     SDL_ShowCursor(SDL_ENABLE);
-    state.cursorHidden = false;
+    state_.cursorHidden = false;
   }
 }
 
-bool MouseInWindow(int& x, int& y) {
-  if (state.window == nullptr || state.gone) return false;
+bool DesktopWindow::MouseInWindow(int& x, int& y) {
+  if (state_.window == nullptr || state_.gone) return false;
   int w = 0, h = 0;
-  SDL_GetWindowSize(state.window, &w, &h);
-  if (!X11MouseInWindowPixels(x, y)) {
+  SDL_GetWindowSize(state_.window, &w, &h);
+  if (!x11_.MouseInWindowPixels(x, y)) {
     int mouseX = 0, mouseY = 0, left = 0, top = 0;
     SDL_GetGlobalMouseState(&mouseX, &mouseY);
-    SDL_GetWindowPosition(state.window, &left, &top);
+    SDL_GetWindowPosition(state_.window, &left, &top);
     x = mouseX - left;
     y = mouseY - top;
   }
   return x >= 0 && x < w && y >= 0 && y < h;
 }
 
-void PlaceArrow(Point units) {
-  state.arrow = units;
+void DesktopWindow::PlaceArrow(Point units) {
+  state_.arrow = units;
 }
 
-void ShowArrowWithoutMouse() {
-  state.arrowWithoutMouse = true;
+void DesktopWindow::ShowArrowWithoutMouse() {
+  state_.arrowWithoutMouse = true;
 }
 
-double RefreshSeconds() {
-  return state.refreshSeconds;
+double DesktopWindow::RefreshSeconds() const {
+  return state_.refreshSeconds;
 }
 
-void ShowFailureDialog(const char* message) {
+void DesktopWindow::ShowFailureDialog(const char* message) const {
   const std::string text = WrappedForDialog(message);
   FailureDialogShowing();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, CurrentProgramIdentity().errorTitle.c_str(),
-                           text.c_str(), state.gone ? nullptr : state.window);
+                           text.c_str(), state_.gone ? nullptr : state_.window);
   FailureDialogGone();
 }
 
-void ReportFirstFrame() {
-  reportFirstFrame = true;
+void DesktopWindow::ReportFirstFrame() {
+  reportFirstFrame_ = true;
 }
 
-void SetWindowIcon(int size, std::vector<uint8_t> rgba) {
-  iconSize = size;
-  iconPixels = std::move(rgba);
+void DesktopWindow::SetIcon(int size, std::vector<uint8_t> rgba) {
+  iconSize_ = size;
+  iconPixels_ = std::move(rgba);
 }
 
 }  // namespace platform::desktop

@@ -13,16 +13,16 @@ PacedReplay::PacedReplay(std::string recording) {
   script_.ContinueWithScriptText(std::move(recording));
 }
 
-void PacedReplay::WaitUntil(Screen& screen, Clock::time_point due) {
+void PacedReplay::WaitUntil(Screen& screen, SteadyClock::time_point due) {
   // In pieces, so that a stop is seen soon: an interrupt signal wakes no wait for events.
-  while (!screen.Stopped() && Clock::now() < due) {
-    screen.KeepAliveUntil(std::min(due, Clock::now() + kStillPollWait));
+  while (!screen.Stopped() && SteadyClock::now() < due) {
+    screen.KeepAliveUntil(std::min(due, SteadyClock::now() + kStillPollWait));
   }
 }
 
 void PacedReplay::WaitForRecordedTime(Screen& screen, int64_t centiseconds) {
   constexpr int64_t kDay = 86400 * 100;
-  const Clock::time_point now = Clock::now();
+  const SteadyClock::time_point now = SteadyClock::now();
   if (firstClock_ < 0) {
     firstClock_ = centiseconds;
     started_ = now;
@@ -31,7 +31,7 @@ void PacedReplay::WaitForRecordedTime(Screen& screen, int64_t centiseconds) {
   const auto since = std::chrono::milliseconds((centiseconds - firstClock_ + kDay) % kDay * 10);
   WaitUntil(screen, started_ + since);
   clock_ = centiseconds;
-  clockSet_ = Clock::now();
+  clockSet_ = SteadyClock::now();
 }
 
 void PacedReplay::AtPoll(Screen& screen, bool drawn) {
@@ -39,7 +39,7 @@ void PacedReplay::AtPoll(Screen& screen, bool drawn) {
   // A poll that a pass passes over, on a still screen, sleeps as it did in the window where the
   // game was played, instead of turning as fast as the processor goes.
   if (turn == ScriptRunner::Turn::Skipped && !drawn) {
-    WaitUntil(screen, Clock::now() + kStillPollWait);
+    WaitUntil(screen, SteadyClock::now() + kStillPollWait);
   }
   if (turn == ScriptRunner::Turn::Commands) {
     for (const ScriptCommand& c : turn_) {
@@ -50,15 +50,15 @@ void PacedReplay::AtPoll(Screen& screen, bool drawn) {
   for (const ScriptCommand& c : turn_) {
     if (PostScriptInput(c)) continue;
     if (c.kind == ScriptCommand::Kind::Wait) {
-      WaitUntil(screen, Clock::now() + std::chrono::milliseconds(c.centiseconds * 10));
+      WaitUntil(screen, SteadyClock::now() + std::chrono::milliseconds(c.centiseconds * 10));
       clock_ += c.centiseconds;
-      clockSet_ = Clock::now();
+      clockSet_ = SteadyClock::now();
     }
   }
 }
 
 double PacedReplay::SecondsSinceMidnight() const {
-  const double elapsed = std::chrono::duration<double>(Clock::now() - clockSet_).count();
+  const double elapsed = std::chrono::duration<double>(SteadyClock::now() - clockSet_).count();
   return std::fmod(static_cast<double>(clock_) / 100 + elapsed, 86400.0);
 }
 

@@ -15,14 +15,14 @@ namespace platform::replay {
 
 class PacedReplay {
  public:
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
 
   // The backend the replay is shown in.
   class Screen {
    public:
     virtual ~Screen() = default;
     // Keeps the screen alive until the time: its events handled, new drawing shown.
-    virtual void KeepAliveUntil(Clock::time_point until) = 0;
+    virtual void KeepAliveUntil(SteadyClock::time_point until) = 0;
     // The watcher has stopped the replay (a key, the window closed, an interrupt).
     virtual bool Stopped() = 0;
   };
@@ -40,16 +40,16 @@ class PacedReplay {
 
  private:
   // Keeps the screen alive until the time, or until the replay is stopped.
-  void WaitUntil(Screen& screen, Clock::time_point due);
+  void WaitUntil(Screen& screen, SteadyClock::time_point due);
   // Waits until the replay has come as far as the recording had at the clock value.
   void WaitForRecordedTime(Screen& screen, int64_t centiseconds);
 
   ScriptRunner script_;
-  std::vector<ScriptCommand> turn_;  // the commands of the poll in progress
-  int64_t firstClock_ = -1;          // of the recording's first clock line
-  Clock::time_point started_{};      // when the replay reached it
-  int64_t clock_ = 0;                // the recording's clock at its last clock line, and when
-  Clock::time_point clockSet_{};
+  std::vector<ScriptCommand> turn_;    // the commands of the poll in progress
+  int64_t firstClock_ = -1;            // of the recording's first clock line
+  SteadyClock::time_point started_{};  // when the replay reached it
+  int64_t clock_ = 0;                  // the recording's clock at its last clock line, and when
+  SteadyClock::time_point clockSet_{};
 };
 
 }  // namespace platform::replay

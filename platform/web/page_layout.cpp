@@ -11,23 +11,26 @@ double RatioOf(double devicePixelRatio) {
   return devicePixelRatio > 0 ? devicePixelRatio : 1;
 }
 
+// The area in whole device pixels (a room larger than any display is kept to one).
+Size RoomOf(CssSize area, double devicePixelRatio) {
+  const double ratio = RatioOf(devicePixelRatio);
+  const auto pixels = [ratio](double css) {
+    return static_cast<int>(std::floor(std::clamp(css * ratio, 0.0, 1e9)));
+  };
+  return Size{pixels(area.width), pixels(area.height)};
+}
+
 }  // namespace
 
 int WholeMultiple(CssSize area, double devicePixelRatio, PixelShape shape) {
-  const Size one = PictureShape(shape);
-  const double ratio = RatioOf(devicePixelRatio);
-  const double across = std::floor(area.width * ratio / one.width);
-  const double down = std::floor(area.height * ratio / one.height);
-  return static_cast<int>(std::clamp(std::min(across, down), 1.0, 64.0));
+  return std::clamp(LargestWholeMultiple(RoomOf(area, devicePixelRatio), shape), 1, 64);
 }
 
 Size PictureSize(CssSize area, double devicePixelRatio, PixelShape shape) {
   const Size one = PictureShape(shape);
-  const double ratio = RatioOf(devicePixelRatio);
   const int multiple = WholeMultiple(area, devicePixelRatio, shape);
   const Size whole{multiple * one.width, multiple * one.height};
-  const Size room{static_cast<int>(std::floor(std::max(area.width, 0.0) * ratio)),
-                  static_cast<int>(std::floor(std::max(area.height, 0.0) * ratio))};
+  const Size room = RoomOf(area, devicePixelRatio);
   const Rect filled = PictureRect(room, shape);
   // Sharp blocks are worth a narrow bar; a third of the room left empty is not.
   if (filled.width * 7 > whole.width * 8) return Size{filled.width, filled.height};

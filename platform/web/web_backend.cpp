@@ -43,7 +43,7 @@ namespace platform::web {
 
 namespace {
 
-using Clock = Pacing::Clock;
+using Clock = Pacing::SteadyClock;
 
 constexpr const char* kCanvas = "#screen";
 constexpr const char* kView = "#view";  // the room the canvas has

@@ -59,7 +59,7 @@ class WebBackend final : public Backend {
   uint64_t polledChanges_ = 0;
   Pacing pacing_;
   bool cursorShown_ = true;
-  Pacing::Clock::time_point lastShow_{};
+  Pacing::SteadyClock::time_point lastShow_{};
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
   double virtualClock_ = 0;
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel

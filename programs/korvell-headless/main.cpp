@@ -26,6 +26,7 @@
 #include "platform/replay/script.h"
 #include "platform/sound.h"
 #include "programs/command_line.h"
+#include "programs/folder_copy.h"
 #include "programs/game_run.h"
 
 namespace {
@@ -117,10 +118,10 @@ int main(int argc, char** argv) {
   // that holds files is played on as it is, as for a recording made before recordings carried
   // their start.
   const bool dirGiven = !run.dir.empty();
-  programs::TemporaryFolder temporary;
+  programs::FolderCopy temporary;
   std::string why;
   if (start.carried && !dirGiven) {
-    if (!temporary.Make(why)) {
+    if (!temporary.Make({}, why)) {
       // Not "literal" + why: GCC 12 warns falsely (-Wrestrict) of a literal before a string.
       why.insert(0, "a temporary folder: ");
       return programs::CannotWrite(program, why);

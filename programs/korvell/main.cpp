@@ -9,9 +9,6 @@
 // replay holds nothing and makes nothing there: it plays on a copy of the folder in a temporary
 // folder, which leaves out the files of writes in progress (and, for the player's folder, is
 // completed as a first start would complete it), so that the player's own files are never touched.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +25,12 @@
 #include "game/korvell.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/desktop_replay.h"
-#include "platform/desktop/desktop_window.h"
+#include "platform/desktop/desktop_session.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/program.h"
 #include "programs/command_line.h"
+#include "programs/folder_copy.h"
 #include "programs/game_run.h"
 
 namespace {
@@ -64,6 +62,8 @@ programs::ProgramUsage Usage() {
               "whole multiples of the picture and filling the window.\n"};
 }
 
+// The session whose window a failure's dialog shows over (none open yet: the dialog alone).
+platform::desktop::DesktopSession* session = nullptr;
 std::string folderForMessages;  // the game folder named under a failure's message
 std::string dataForMessages;    // the data folder, when the game reads it
 
@@ -89,7 +89,7 @@ void ReportFailure(const char* message) {
   std::string text = message;
   if (!folderForMessages.empty()) text += "\n" + WhereTheFileIs();
   std::cerr << "korvell: " << text << "\n";
-  platform::desktop::ShowFailureDialog(text.c_str());
+  if (session != nullptr) session->Window().ShowFailureDialog(text.c_str());
 }
 
 bool SquarePixelsWanted() {
@@ -102,46 +102,6 @@ std::string AbsoluteFolder(const std::string& dir) {
   const auto path = std::filesystem::absolute(dir, error);
   return error ? dir : path.lexically_normal().string();
 }
-
-namespace fs = std::filesystem;
-
-// A copy of the game folder's files in a fresh temporary folder, removed when the object goes.
-// A game may be playing in the folder meanwhile: each of its files is replaced whole, by a
-// rename, so that a file copied is its old content or its new; the file of a write in progress
-// (or cut short) is left out, as it may be gone before it is copied.
-class FolderCopy {
- public:
-  // A copy of from, or an empty folder when from is empty.
-  bool Make(const std::string& from, std::string& why) {
-    std::string pattern = (fs::temp_directory_path() / "korvell-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      why = std::strerror(errno);
-      return false;
-    }
-    path_ = pattern;
-    std::error_code e;
-    if (from.empty()) return true;
-    for (const auto& entry : fs::directory_iterator(from, e)) {
-      std::error_code f;
-      if (platform::IsUnfinishedFileName(entry.path().filename().string())) continue;
-      if (entry.is_regular_file(f) &&
-          !fs::copy_file(entry.path(), path_ / entry.path().filename(), f)) {
-        why = entry.path().string() + ": " + f.message();
-        return false;
-      }
-    }
-    if (e) why = from + ": " + e.message();
-    return !e;
-  }
-  ~FolderCopy() {
-    std::error_code e;
-    if (!path_.empty()) fs::remove_all(path_, e);
-  }
-  std::string Path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 // Makes or completes a player's folder as a first start does (PrepareGameFolder); false, with the
 // failure said, when it cannot.
@@ -167,24 +127,11 @@ bool HoldFolder(const std::string& dir, bool make, bool& made) {
   return false;
 }
 
-// The recording's file can be made: its folder is there and takes it. The file is made afresh
-// when the recording starts; one that was not there is not left behind meanwhile.
-bool RecordingCanBeMade(const std::string& file) {
-  if (file.empty()) return true;
-  const bool existed = ::access(file.c_str(), F_OK) == 0;
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    ::close(fd);
-    if (!existed) ::unlink(file.c_str());
-    return true;
-  }
-  ReportFailure(("cannot write " + file + ": " + std::strerror(errno)).c_str());
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::desktop::DesktopSession desktop;
+  session = &desktop;
   const programs::ProgramUsage usage = Usage();
   programs::RunOptions run;
   bool square = SquarePixelsWanted();
@@ -192,8 +139,8 @@ int main(int argc, char** argv) {
   std::vector<programs::Option> options = programs::RunOptionTable(run, true);
   options.push_back({"--square-pixels", "", programs::SetFlag(square)});
   options.push_back({"--fill-window", "", programs::SetFlag(fill)});
-  options.push_back({"--report-first-frame", "", [](const std::string&) {
-                       platform::desktop::ReportFirstFrame();
+  options.push_back({"--report-first-frame", "", [&desktop](const std::string&) {
+                       desktop.Window().ReportFirstFrame();
                        return true;
                      }});
   if (const auto status = programs::ReadCommandLine(argc, argv, usage, options)) return *status;
@@ -215,7 +162,11 @@ int main(int argc, char** argv) {
     }
   }
   // Before the window opens, which a recording that cannot be made would only close again.
-  if (!RecordingCanBeMade(run.record)) return programs::kFailure;
+  std::string why;
+  if (!programs::RecordingCanBeMade(run, why)) {
+    ReportFailure(why.c_str());
+    return programs::kFailure;
+  }
   std::string& dir = run.dir;
   const bool playersFolder = dir.empty();
   if (playersFolder) dir = asset_makers::PlayersGameFolder();
@@ -229,10 +180,8 @@ int main(int argc, char** argv) {
   }
 
   constexpr int kWindowIconSize = 64;
-  platform::desktop::SetWindowIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
-  std::string why;
+  desktop.Window().SetIcon(kWindowIconSize, asset_makers::IconPixels(kWindowIconSize));
   const auto shape = square ? platform::PixelShape::Square : platform::PixelShape::Tall;
-  platform::desktop::DesktopSession desktop;
   const auto scaling = fill ? platform::Scaling::Fill : platform::Scaling::Sharp;
   if (!desktop.Start(shape, scaling, why)) {
     std::cerr << "korvell: cannot open the game's window: " << why << "\n";
@@ -261,7 +210,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(data)) data.clear();
   }
   dataForMessages = data;
-  FolderCopy copy;
+  programs::FolderCopy copy;
   if (replay && start.carried && playersFolder) {
     // The recording carries its start: the replay plays on a folder made from it alone, with the
     // game's own files from the data folder; the player's folder is not read. With --dir it plays
@@ -295,8 +244,9 @@ int main(int argc, char** argv) {
     dir = copy.Path();
   }
   const auto backend =
-      run.replay.empty() ? std::make_unique<platform::desktop::DesktopBackend>()
-                         : std::make_unique<platform::desktop::DesktopReplay>(std::move(recording));
+      run.replay.empty()
+          ? std::make_unique<platform::desktop::DesktopBackend>(desktop)
+          : std::make_unique<platform::desktop::DesktopReplay>(desktop, std::move(recording));
   platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
   platform::SetDataFolder(data);

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/state_records.h"
-// Last: it brings Xlib.
 #include "tests/support/desktop_window.h"
+#include "tests/support/state_records.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ class PacingTest : public testing::Test {
   void SetUp() override { pacing_.ProgramStarting(); }
   static void Draw() { ++platform::display::state.changes; }
   Pacing pacing_;
-  const Pacing::Clock::time_point start_ = Pacing::Clock::now();
+  const Pacing::SteadyClock::time_point start_ = Pacing::SteadyClock::now();
 };
 
 TEST_F(PacingTest, AStepWithNothingDrawnHasNoPace) {
@@ -52,6 +52,24 @@ TEST_F(PacingTest, TonesSoundOneAfterAnother) {
   EXPECT_EQ(pacing_.SoundEnd(), start_ + 750ms);
   // Queued after the others have sounded, a tone starts now.
   EXPECT_EQ(pacing_.ToneQueued(0.125, start_ + 2s), start_ + 2s + 125ms);
+}
+
+TEST_F(PacingTest, HurriedAPlayGoesByWithoutItsPaceAndItsTones) {
+  Draw();
+  EXPECT_FALSE(pacing_.StepShownUntil(AnimationStep::BallStep, start_, true));
+  // The hurried step was not counted: the drawing is still the next step's.
+  EXPECT_EQ(pacing_.StepShownUntil(AnimationStep::BallStep, start_ + 1ms), start_ + 1ms);
+  EXPECT_FALSE(pacing_.ToneQueued(0.5, start_, true));
+  EXPECT_EQ(pacing_.SoundEnd(), Pacing::SteadyClock::time_point{});
+  EXPECT_EQ(pacing_.ToneQueued(0.5, start_, false), start_ + 500ms);
+}
+
+TEST_F(PacingTest, ARedrawShowsNoMoreOftenThanTheDisplayRefreshes) {
+  pacing_.RedrawShown(start_);
+  EXPECT_EQ(pacing_.NextRedraw(16ms), start_ + 16ms);
+  EXPECT_EQ(pacing_.NextRedraw(16ms, 2ms), start_ + 14ms);
+  pacing_.RedrawShown(start_ + 40ms);
+  EXPECT_EQ(pacing_.NextRedraw(16ms), start_ + 56ms);
 }
 
 }  // namespace

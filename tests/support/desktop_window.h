@@ -1,27 +1,16 @@
 // The game in a real window on a virtual X display, for the tests: the display, the game's
 // window found by its title, its pixels read exactly, clicks and keys through xdotool, and the
-// headless game's screens to compare them with.
-//
-// Include it last: Xlib's macros (None, Status, Bool) would clash with headers after it.
+// headless game's screens to compare them with. Xlib stays in desktop_window.cpp: a test that asks
+// X itself includes it on its own.
 #pragma once
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/desktop/pointer_arrow.h"
@@ -30,7 +19,7 @@
 #include "tests/support/program_runs.h"
 #include "tests/support/temp_folder.h"
 
-extern char** environ;
+struct _XDisplay;
 
 namespace testing_support {
 
@@ -44,59 +33,22 @@ using platform::Rect;
 using platform::Scaling;
 using platform::Size;
 
+// An X window, as Xlib's Window is.
+using XWindowId = unsigned long;
+
 inline constexpr const char* kTitle = "The Korvell Lottery";
 
-inline bool OnPath(const std::string& program) {
-  return RunCommand({"/bin/sh", "-c", "command -v " + program + " >/dev/null"}).exitStatus == 0;
-}
+bool OnPath(const std::string& program);
 
 // Starts a program in the background with extra environment variables; its standard error goes to
 // a file.
-inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   const std::string& errorFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  std::vector<std::string> env(extraEnv);
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& errorFile);
 
 // The exit status, or -1 when the process has not ended in time (it is then killed).
-inline int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  int status = 0;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout);
 
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::steady_clock::duration timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-}
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::steady_clock::duration timeout);
 
 // What the window shows of a screen: each window pixel is the screen pixel of its pointer units in
 // the picture scaled so, the bars are black. Window pixels of the screen pixels in `ignored` are
@@ -105,384 +57,87 @@ struct Comparison {
   int mismatches = 0;
   std::string first;
 };
-inline Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape,
-                                    Rect ignored = {}, Scaling scaling = Scaling::Sharp) {
-  Comparison c;
-  if (window.width == 0) return Comparison{1, "no capture of the window"};
-  const Rect r = PictureRect(Size{window.width, window.height}, shape, scaling);
-  for (int y = 0; y < window.height; ++y) {
-    for (int x = 0; x < window.width; ++x) {
-      const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-      const Point u = PointerUnitsAt(r, x, y);
-      if (inside && u.x / 2 >= ignored.x && u.x / 2 < ignored.x + ignored.width &&
-          u.y >= ignored.y && u.y < ignored.y + ignored.height) {
-        continue;
-      }
-      const Image::Rgb expected = inside ? screen.At(u.x / 2, u.y) : Image::Rgb{0, 0, 0};
-      const Image::Rgb seen = window.At(x, y);
-      if (seen == expected) continue;
-      if (c.mismatches++ == 0) {
-        std::ostringstream out;
-        out << "window pixel (" << x << ", " << y << ") is " << int{seen.r} << "," << int{seen.g}
-            << "," << int{seen.b} << ", screen pixel (" << u.x / 2 << ", " << u.y << ") is "
-            << int{expected.r} << "," << int{expected.g} << "," << int{expected.b};
-        c.first = out.str();
-      }
-    }
-  }
-  return c;
-}
+Comparison CompareWithScreen(const Image& window, const Image& screen, PixelShape shape,
+                             Rect ignored = {}, Scaling scaling = Scaling::Sharp);
 
-// One virtual X display, a game folder, and the game in a window on it.
+// One virtual X display, a game folder, and the game in a window on it. X's windows are their
+// ids (Xlib's Window); x_ is the test's own connection, for a test that asks X itself.
 class DesktopWindow : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
-      GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps installs them)";
-    }
-    ASSERT_TRUE(StartDisplay());
-    MakeGameFolder(game_.Path());
-    // The pointer starts outside where the window will be, so that no arrow covers the picture.
-    Xdotool({"mousemove", std::to_string(desktop_.width - 1), std::to_string(desktop_.height - 1)});
-  }
-
-  void TearDown() override {
-    for (const pid_t pid : {gamePid_, managerPid_}) {
-      if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-    if (x_ != nullptr) XCloseDisplay(x_);
-    if (serverPid_ > 0) {
-      ::kill(serverPid_, SIGTERM);
-      ::waitpid(serverPid_, nullptr, 0);
-    }
-  }
-
-  bool StartDisplay() {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(fds[1]);
-    const std::string screen =
-        std::to_string(desktop_.width) + "x" + std::to_string(desktop_.height) + "x24";
-    // -noreset: the pointer stays where it was put when a client disconnects.
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                          screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
-    const int spawned = posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr,
-                                     const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-      serverPid_ = -1;
-      ::close(fds[0]);
-      return false;
-    }
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
-    ::setenv("DISPLAY", display_.c_str(), 1);
-    x_ = XOpenDisplay(display_.c_str());
-    // A request on a window that went away or changed is an empty capture, not the end of the
-    // test program.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return x_ != nullptr;
-  }
+  void SetUp() override;
+  void TearDown() override;
+  bool StartDisplay();
 
   // Runs xdotool; its output.
-  std::string Xdotool(const std::vector<std::string>& args) {
-    std::string command = "timeout 30 xdotool";
-    for (const auto& a : args) command += " '" + a + "'";
-    const std::string out = scratch_ / "xdotool.out";
-    RunCommand({"/bin/sh", "-c", command + " >'" + out + "'"});
-    return ReadFileText(out);
-  }
+  std::string Xdotool(const std::vector<std::string>& args);
 
   // The name of a top-level window, from _NET_WM_NAME or WM_NAME.
-  std::string WindowName(Window w) {
-    const Atom utf8Name = XInternAtom(x_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(x_, w, utf8Name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      name.assign(reinterpret_cast<char*>(data), count);
-    }
-    if (data != nullptr) XFree(data);
-    if (name.empty()) {
-      char* old = nullptr;
-      if (XFetchName(x_, w, &old) != 0 && old != nullptr) name = old;
-      if (old != nullptr) XFree(old);
-    }
-    return name;
-  }
+  std::string WindowName(XWindowId w);
 
   // The first viewable window of the title at or below w (a window manager puts the game's window
   // into a frame of its own), or 0.
-  Window WindowTitled(Window w, const std::string& title, int depth) {
-    XWindowAttributes a{};
-    if (w != DefaultRootWindow(x_) &&
-        (XGetWindowAttributes(x_, w, &a) == 0 || a.map_state != IsViewable)) {
-      return 0;
-    }
-    if (w != DefaultRootWindow(x_) && WindowName(w) == title) return w;
-    if (depth == 0) return 0;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(x_, w, &root, &parent, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      found = WindowTitled(children[i], title, depth - 1);
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
+  XWindowId WindowTitled(XWindowId w, const std::string& title, int depth);
 
   // The mapped window of the title, waiting for it to appear; 0 when none does.
-  Window FindWindow(const std::string& title) {
-    Window found = 0;
-    WaitUntil(
-        [&] {
-          found = WindowTitled(DefaultRootWindow(x_), title, 3);
-          return found != 0;
-        },
-        30s);
-    return found;
-  }
-
+  XWindowId FindWindow(const std::string& title);
   void StartGame(const std::vector<std::string>& options = {},
-                 const std::vector<std::string>& env = {}) {
-    std::vector<std::string> args = {"--dir", game_.Path().string()};
-    args.insert(args.end(), options.begin(), options.end());
-    StartProgram(KORVELL_DESKTOP_PATH, args, env);
-    window_ = FindWindow(kTitle);
-    ASSERT_NE(window_, 0u) << "no window titled \"" << kTitle << "\"\n"
-                           << GameErrors() << WindowTree();
-  }
+                 const std::vector<std::string>& env = {});
 
   // Starts a game program (which need not open its window).
   void StartProgram(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& env) {
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    // The first of a name counts: the test's own before the defaults.
-    std::vector<std::string> fullEnv(env);
-    fullEnv.insert(fullEnv.end(),
-                   {"SDL_AUDIODRIVER=dummy",
-                    "LSAN_OPTIONS=suppressions=" KORVELL_SOURCE_DIR
-                    "/tests/platform/desktop/desktop_lsan.supp:print_suppressions=0"});
-    gamePid_ = Spawn(argv, fullEnv, errors_);
-    ASSERT_GT(gamePid_, 0);
-  }
+                    const std::vector<std::string>& env);
 
   // A window manager on the display, as a desktop has: it frames windows and carries out full
   // screen and size limits. Its settings are the system's, or those of the file.
-  void StartWindowManager(const std::string& configFile = "") {
-    if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed (scripts/install-deps installs it)";
-    // Openbox runs its --startup command once it manages the screen: before that, a window mapped
-    // may be left unmapped and unmanaged.
-    const std::string ready = scratch_ / "openbox.ready";
-    std::vector<std::string> args = {"openbox", "--sm-disable", "--startup", "touch " + ready};
-    if (!configFile.empty()) args.insert(args.end(), {"--config-file", configFile});
-    managerPid_ = Spawn(args, {}, scratch_ / "openbox.err");
-    ASSERT_GT(managerPid_, 0);
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(ready); }, 30s))
-        << ReadFileText(scratch_ / "openbox.err");
-  }
+  void StartWindowManager(const std::string& configFile = "");
 
   // The display's windows, for a failure's message.
-  std::string WindowTree() {
-    const std::string out = scratch_ / "tree.out";
-    RunCommand(
-        {"/bin/sh", "-c", "xwininfo -root -tree -display " + display_ + " >'" + out + "' 2>&1"});
-    return ReadFileText(out);
-  }
-
-  Size WindowSize() {
-    XWindowAttributes a{};
-    XGetWindowAttributes(x_, window_, &a);
-    return Size{a.width, a.height};
-  }
-
-  bool WaitForWindowSize(Size size) {
-    return WaitUntil([&] { return WindowSize() == size; }, 30s);
-  }
+  std::string WindowTree();
+  Size WindowSize();
+  bool WaitForWindowSize(Size size);
 
   // Where the window's top-left pixel is on the screen.
-  Point WindowOrigin() {
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
-    return Point{x, y};
-  }
+  Point WindowOrigin();
 
   // Full screen is done when the window covers the screen: a window manager may give the window
   // its new size before it moves it to the screen's corner.
-  bool WaitForFullScreen() {
-    return WaitUntil(
-        [&] {
-          const Point origin = WindowOrigin();
-          return WindowSize() == desktop_ && origin.x == 0 && origin.y == 0;
-        },
-        30s);
-  }
-
-  int WaitForGameToEnd() {
-    const int status = WaitForExit(gamePid_, 60s);
-    gamePid_ = -1;
-    return status;
-  }
+  bool WaitForFullScreen();
+  int WaitForGameToEnd();
 
   // The window's pixels; an empty image when it cannot be read, such as a window that reaches
   // beyond the screen.
-  Image Capture(Window w) {
-    XWindowAttributes a{};
-    XGetWindowAttributes(x_, w, &a);
-    Image image;
-    XSync(x_, False);
-    XImage* x = XGetImage(x_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (x == nullptr) return image;
-    image.width = a.width;
-    image.height = a.height;
-    image.rgb.resize(static_cast<std::size_t>(a.width) * a.height * 3);
-    auto level = [](unsigned long pixel, unsigned long mask) {
-      int shift = 0;
-      while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++shift;
-      }
-      return static_cast<uint8_t>((pixel >> shift) & mask);
-    };
-    for (int y = 0; y < a.height; ++y) {
-      for (int xx = 0; xx < a.width; ++xx) {
-        const unsigned long pixel = XGetPixel(x, xx, y);
-        uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * a.width + xx) * 3];
-        out[0] = level(pixel, x->red_mask);
-        out[1] = level(pixel, x->green_mask);
-        out[2] = level(pixel, x->blue_mask);
-      }
-    }
-    XDestroyImage(x);
-    return image;
-  }
+  Image Capture(XWindowId w);
 
   // Waits until the window shows the headless screen; the last comparison.
-  Comparison WaitForScreen(const Image& screen, PixelShape shape = PixelShape::Tall) {
-    Comparison last;
-    WaitUntil(
-        [&] {
-          last = CompareWithScreen(Capture(window_), screen, shape, {}, scaling_);
-          return last.mismatches == 0;
-        },
-        30s);
-    return last;
-  }
+  Comparison WaitForScreen(const Image& screen, PixelShape shape = PixelShape::Tall);
 
   // After a click on the third lamp (620, 8): the draw shows, the bankroll or the balls rolling
   // into the top row differ from the screen before it. The arrow of the click may still be shown
   // over the lamp, and a close handled before the draw starts would save with no play made.
-  bool WaitForTheDrawToShow(const Image& before) {
-    const Rect arrow{620 / 2, 8, platform::desktop::kArrowWidth + 1,
-                     platform::desktop::kArrowHeight + 1};
-    return WaitUntil(
-        [&] {
-          const Image seen = Capture(window_);
-          return seen.width > 0 &&
-                 CompareWithScreen(seen, before, PixelShape::Tall, arrow, scaling_).mismatches > 0;
-        },
-        30s);
-  }
+  bool WaitForTheDrawToShow(const Image& before);
 
   // The window shows the headless screen with the arrow's tip at the pointer units, and no arrow
   // elsewhere: the arrow's cells, one screen pixel more each way for a tip that falls inside a
   // screen pixel, are left out of the comparison, and must differ from the screen.
-  bool ShowsArrowAt(const Image& seen, const Image& screen, Point units) const {
-    const Rect arrow{units.x / 2, units.y, platform::desktop::kArrowWidth + 1,
-                     platform::desktop::kArrowHeight + 1};
-    return CompareWithScreen(seen, screen, PixelShape::Tall, arrow, scaling_).mismatches == 0 &&
-           CompareWithScreen(seen, screen, PixelShape::Tall, {}, scaling_).mismatches > 0;
-  }
-
-  bool WaitForArrowAt(const Image& screen, Point units) {
-    return WaitUntil([&] { return ShowsArrowAt(Capture(window_), screen, units); }, 30s);
-  }
+  bool ShowsArrowAt(const Image& seen, const Image& screen, Point units) const;
+  bool WaitForArrowAt(const Image& screen, Point units);
 
   // Waits until the window shows the screen with the arrow wherever the mouse is now, or with no
   // arrow when the mouse is off the picture: the game has caught up with the window and the mouse.
-  bool WaitForArrowUnderTheMouse(const Image& screen) {
-    return WaitUntil(
-        [&] {
-          ::Window root = 0, child = 0;
-          int rootX = 0, rootY = 0, x = 0, y = 0;
-          unsigned int buttons = 0;
-          XQueryPointer(x_, window_, &root, &child, &rootX, &rootY, &x, &y, &buttons);
-          const Image seen = Capture(window_);
-          const Rect r = PictureRect(Size{seen.width, seen.height}, PixelShape::Tall, scaling_);
-          if (x < r.x || x >= r.x + r.width || y < r.y || y >= r.y + r.height) {
-            return CompareWithScreen(seen, screen, PixelShape::Tall, {}, scaling_).mismatches == 0;
-          }
-          return ShowsArrowAt(seen, screen, PointerUnitsAt(r, x, y));
-        },
-        30s);
-  }
-
-  void MoveWindow(Point origin) {
-    Xdotool({"windowmove", "--sync", std::to_string(window_), std::to_string(origin.x),
-             std::to_string(origin.y)});
-  }
+  bool WaitForArrowUnderTheMouse(const Image& screen);
+  void MoveWindow(Point origin);
 
   // Closing the window as a window manager does.
-  void CloseWindow(Window w) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x_, w, False, NoEventMask, &e);
-    XFlush(x_);
-  }
+  void CloseWindow(XWindowId w);
 
   // Moves the mouse to the window pixel of pointer units (ux, uy), in the picture of the shape.
-  void MoveTo(int ux, int uy, PixelShape shape = PixelShape::Tall) {
-    XWindowAttributes a{};
-    XGetWindowAttributes(x_, window_, &a);
-    const Rect r = PictureRect(Size{a.width, a.height}, shape, scaling_);
-    const Point p = platform::PixelOfPointerUnits(r, ux, uy);
-    Xdotool({"mousemove", "--window", std::to_string(window_), "--sync", std::to_string(p.x),
-             std::to_string(p.y)});
-  }
+  void MoveTo(int ux, int uy, PixelShape shape = PixelShape::Tall);
   // Button 1 is the left one, 3 the right one.
-  void ClickAt(int ux, int uy, int button = 1) {
-    MoveTo(ux, uy);
-    Xdotool({"click", std::to_string(button)});
-  }
-  void MoveOutOfTheWindow() {
-    Xdotool({"mousemove", "--sync", std::to_string(desktop_.width - 1),
-             std::to_string(desktop_.height - 1)});
-  }
+  void ClickAt(int ux, int uy, int button = 1);
+  void MoveOutOfTheWindow();
 
   // The headless game's screen after a script, from the same game folder (it saves nothing).
-  Image HeadlessScreen(const std::string& script) {
-    const auto r = RunGame(game_.Path(), script + "screenshot shot.png\n", scratch_.Path());
-    EXPECT_EQ(r.exitStatus, 0) << r.standardError;
-    return ReadPng(scratch_.Path() / "shot.png");
-  }
-
+  Image HeadlessScreen(const std::string& script);
   std::string GameErrors() { return ReadFileText(errors_); }
   fs::path StateFile() const { return game_.Path() / "jackpot.odf"; }
 
@@ -492,8 +147,8 @@ class DesktopWindow : public testing::Test {
   std::string errors_ = scratch_ / "korvell.err";
   std::string display_;
   pid_t serverPid_ = -1, gamePid_ = -1, managerPid_ = -1;
-  Display* x_ = nullptr;
-  Window window_ = 0;
+  _XDisplay* x_ = nullptr;
+  XWindowId window_ = 0;
 };
 
 }  // namespace testing_support

@@ -10,9 +10,10 @@
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "state/state_file.h"
-#include "tests/support/state_records.h"
-// Last: it brings Xlib.
 #include "tests/support/desktop_window.h"
+#include "tests/support/state_records.h"
+// Last: Xlib's macros (None, Status, Bool) would clash with headers after it.
+#include <X11/Xlib.h>
 
 namespace {
 

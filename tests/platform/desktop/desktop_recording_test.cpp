@@ -18,10 +18,9 @@
 #include "platform/files.h"
 #include "platform/replay/script.h"
 #include "state/state_file.h"
+#include "tests/support/desktop_window.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/state_records.h"
-// Last: it brings Xlib.
-#include "tests/support/desktop_window.h"
 
 namespace {
 
@@ -367,9 +366,9 @@ double RecordedSpan(const std::string& recording) {
 
 TEST_F(WindowReplay, PlaysAtTheRecordedPaceOnACopyShowingTheRecordedScreensAndTouchesNothing) {
   // The bet, a play, the payoff screen and its restart, then the first lamp.
-  const std::string recording = Record(
-      "click left 20 8\npass\nwait 1.5\nclick left 620 10\npass 3\nclick left 583 8\npass 2\n"
-      "key esc\npass 2\nwait 0.5\nclick left 548 10\n");
+  const std::string recording =
+      Record("click left 20 8\npass\nwait 1.5\n" + std::string(kClickPlay) +
+             "pass 3\nclick left 583 8\npass 2\nkey esc\npass 2\nwait 0.5\n" + kClickExit);
   const double span = RecordedSpan(ReadFileText(recording));
   ASSERT_GT(span, 4.0);
   const auto started = std::chrono::steady_clock::now();
@@ -390,7 +389,7 @@ class ReplayStopped : public WindowReplay, public testing::WithParamInterface<co
 TEST_P(ReplayStopped, ByEscapeOrClosingOrDestroyingTheWindowSavingNothing) {
   // Ten minutes of waiting, then a play and the first lamp.
   const std::string recording =
-      Record("pass 3\nwait 600\nclick left 620 10\npass 3\nclick left 548 10\n");
+      Record("pass 3\nwait 600\n" + std::string(kClickPlay) + "pass 3\n" + kClickExit);
   ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
   ASSERT_TRUE(ShowsTheStartScreen()) << GameErrors();
   const std::string way = GetParam();
@@ -433,7 +432,7 @@ TEST_F(WindowReplay, PassesOverStillPollsAtTheWindowsPaceWithoutSpinning) {
   {
     std::ofstream out(recording);
     for (int i = 0; i < 1000; ++i) out << "pass " << platform::replay::kMostPasses << "\n";
-    out << "click left 548 10\n";
+    out << kClickExit;
   }
   ASSERT_NO_FATAL_FAILURE(StartReplay(recording));
   ASSERT_TRUE(ShowsTheStartScreen()) << GameErrors();
@@ -453,7 +452,7 @@ TEST_F(WindowReplay, PassesOverStillPollsAtTheWindowsPaceWithoutSpinning) {
 // A replay holds nothing: the player's game plays on its folder meanwhile. Its copy leaves out the
 // file of a write in progress there, which a save of that game may rename away at any moment.
 TEST_F(WindowReplay, HoldsNoFolderAndCopiesNoFileOfAWriteInProgress) {
-  const std::string recording = Record("pass 3\nwait 600\nclick left 548 10\n");
+  const std::string recording = Record("pass 3\nwait 600\n" + std::string(kClickExit));
   const Image start = HeadlessScreen("");
   std::string unfinished = platform::UnfinishedFileTemplate(StateFile().string());
   const int fd = ::mkstemp(unfinished.data());
@@ -486,7 +485,7 @@ TEST_F(WindowReplay, HoldsNoFolderAndCopiesNoFileOfAWriteInProgress) {
 // first start would complete it: either way a player's folder that is not there yet is not made,
 // and one that is stays as it is.
 TEST_F(WindowReplay, NeverMakesOrChangesThePlayersFolder) {
-  const std::string recording = Record("pass\nclick left 20 8\npass\nclick left 548 10\n");
+  const std::string recording = Record("pass\nclick left 20 8\npass\n" + std::string(kClickExit));
   std::string withoutStart;  // as a recording of an earlier version
   {
     std::istringstream in(ReadFileText(recording));
@@ -529,7 +528,7 @@ TEST_F(WindowReplay, NeverMakesOrChangesThePlayersFolder) {
 }
 
 TEST_F(WindowReplay, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheReplay) {
-  const std::string recording = Record("pass\nclick left 548 10\n");
+  const std::string recording = Record("pass\n" + std::string(kClickExit));
   auto bytes = ReadFileBytes(StateFile());
   bytes[130] ^= 1;
   WriteFileBytes(StateFile(), bytes);

@@ -1,5 +1,7 @@
 // The game in a real window on a virtual X display: what the window shows, clicks and keys through
 // xdotool, restarts in the same window, and every way out.
+#include "tests/support/desktop_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,10 +13,9 @@
 #include "asset_makers/icon_maker.h"
 #include "state/state_file.h"
 #include "tests/support/state_records.h"
-// Last: it brings Xlib.
+// Last: Xlib's macros (None, Status, Bool) would clash with headers after it.
 #include <X11/Xatom.h>
-
-#include "tests/support/desktop_window.h"
+#include <X11/Xlib.h>
 
 namespace {
 

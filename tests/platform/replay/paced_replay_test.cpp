@@ -15,7 +15,7 @@ using platform::replay::PacedReplay;
 
 // A screen that shows nothing; the watcher stops the replay when the test says so.
 struct StillScreen final : PacedReplay::Screen {
-  void KeepAliveUntil(PacedReplay::Clock::time_point) override { ++keptAlive; }
+  void KeepAliveUntil(PacedReplay::SteadyClock::time_point) override { ++keptAlive; }
   bool Stopped() override { return stopped; }
   bool stopped = false;
   int keptAlive = 0;

@@ -86,14 +86,14 @@ TEST_P(RecordedSession, ReplaysToTheSameScreensNotesAndFiles) {
   EXPECT_EQ(testing_support::FolderDifferences(played_.Path(), replayed_.Path()), "");
 }
 
+using testing_support::kClickExit;
 using testing_support::kRecordedSession;
 INSTANTIATE_TEST_SUITE_P(
     Sessions, RecordedSession,
     testing::Values(SessionCase{"SoundOnLeftByTheFirstLamp",
-                                std::string(kRecordedSession) + "click left 548 10\n"},
-                    SessionCase{
-                        "SoundOffLeftByTheFirstLamp",
-                        "key s\npass\n" + std::string(kRecordedSession) + "click left 548 10\n"},
+                                std::string(kRecordedSession) + kClickExit},
+                    SessionCase{"SoundOffLeftByTheFirstLamp",
+                                "key s\npass\n" + std::string(kRecordedSession) + kClickExit},
                     SessionCase{"ClosedOnTheMainScreen", std::string(kRecordedSession) + "close\n"},
                     SessionCase{"ClosedOnThePayoffScreen", std::string(kRecordedSession) +
                                                                "click left 583 8\npass 3\nclose\n"},
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Recording, WritesOnlyWhatChangedAndNamesTheFilesItBeganWith) {
-  PlayAndReplay("pass 500\nclick left 20 8\npass 500\nclick left 548 10\n");
+  PlayAndReplay("pass 500\nclick left 20 8\npass 500\n" + std::string(kClickExit));
   // The still polls are counted, a click is one line with its place, and the clock is given
   // where input came and had moved (the bet's note took half a second).
   const std::string body =
@@ -119,7 +119,7 @@ TEST_F(Recording, WritesOnlyWhatChangedAndNamesTheFilesItBeganWith) {
 }
 
 TEST_F(Recording, AFolderThatDiffersFromTheRecordedOneIsSaidBeforeTheRun) {
-  PlayAndReplay("click left 548 10\n");
+  PlayAndReplay(kClickExit);
   fs::remove(replayed_.Path() / "qpon.but");
   auto bytes = testing_support::ReadFileBytes(replayed_.Path() / "jackpot.odf");
   bytes[130] ^= 1;
@@ -232,7 +232,8 @@ TEST_F(Recording, AStartThatIsNotWhatItSaysIsRefusedByItsLine) {
 // the run says the recording stopped, and the recording replays what it holds. The limit lets
 // the state file's saves through; the automatic plays (six clock reads each) outgrow it.
 TEST_F(Recording, ARecordingCutShortByAFullDiskIsAWholeScriptUpToItsLastPoll) {
-  const std::string session = "key s\npass\nkey a\npass 1000\nkey m\npass\nclick left 548 10\n";
+  const std::string session =
+      "key s\npass\nkey a\npass 1000\nkey m\npass\n" + std::string(kClickExit);
   const std::string recordFile = scratch_ / "cut.txt";
   const std::string scriptFile = scratch_ / "session.script";
   std::ofstream(scriptFile) << session;
