@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/starting_palette.h"
 #include "state/state_file.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"
@@ -325,8 +326,9 @@ TEST_F(PictureAssets, NothingOfTheLargePicturesLiesWhereTheGameClearsOrPutsAnoth
 TEST_F(PictureAssets, APlayLeavesThePicturesAndFramesAsTheStartUpShowsThem) {
   TempFolder shots;
   const auto run = RunGame(Dir(),
-                           "screenshot start.png\nclick left 620 10\npass\npass\n"
-                           "screenshot play.png\n",
+                           "screenshot start.png\n" + std::string(testing_support::kClickPlay) +
+                               "pass\npass\n"
+                               "screenshot play.png\n",
                            shots.Path(), "1000");
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   const Image start = testing_support::ReadPng(shots.Path() / "start.png");

@@ -12,6 +12,7 @@
 #include "platform/starting_palette.h"
 #include "state/state_file.h"
 #include "tests/support/colour_fixtures.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/png_images.h"
 #include "tests/support/program_runs.h"
 #include "tests/support/state_records.h"
@@ -614,12 +615,12 @@ TEST_F(ColourChangerTest, AVisitForgetsWhatTheMainScreenChangedSinceTheLastSave)
   Run("click left 20 10\npass\n"      // bet up
       "click left 50 45\npass\n"      // card 1, position 1 up
       "click left 50 100\npass\n"     // card 1 off
-      "click left 400 100\npass\n"    // card 2 toggled
-      "click left 620 10\npass\n"     // a play: bankroll and jackpot
-      "click right 548 10\npass\n" +  // the colour changer
-          std::string(kExit) +
-          "screenshot main.png\n"
-          "click left 548 10\n",  // save and leave
+      "click left 400 100\npass\n" +  // card 2 toggled
+          std::string(testing_support::kClickPlay) +
+          "pass\n"                        // a play: bankroll and jackpot
+          "click right 548 10\npass\n" +  // the colour changer
+          kExit +
+          "screenshot main.png\n" + testing_support::kClickExit,  // save and leave
       false);
   EXPECT_EQ(ReadFileBytes(State()), before);
 }

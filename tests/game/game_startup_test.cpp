@@ -268,7 +268,7 @@ TEST(MainLoop, ARightAndALeftPressInOnePassActRightFirstAtOnePlace) {
   std::array<int, 6> miss{};
   for (int i = 1; i <= 6; ++i) miss[i - 1] = (draw[i] + 1) % 10;
   WriteCards(g.State(), {miss, miss, miss, miss}, {-1, -1, 0, 0});
-  const auto r = g.Run("click right 620 10\nclick left 620 10\npass\n" + std::string(kClickExit));
+  const auto r = g.Run("click right 620 10\n" + std::string(kClickPlay) + "pass\n" + kClickExit);
   ASSERT_EQ(r.exitStatus, 0) << r.standardError;
   EXPECT_EQ(ReadMoneyRecord(g.State(), record::Bankroll),
             Dollars(500) - Cents(50));  // reset, then charged

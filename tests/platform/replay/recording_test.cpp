@@ -141,7 +141,7 @@ TEST_F(Recording, ReplaysWithNothingElseToTheSameScreensAndFiles) {
     testing_support::WriteMoneyRecord(folder / "jackpot.odf", state::record::Bankroll,
                                       platform::Money::FromWhole(1234));  // a player's own
   }
-  PlayAndReplay(std::string(kRecordedSession) + "click left 548 10\n");
+  PlayAndReplay(std::string(kRecordedSession) + kClickExit);
   ASSERT_NE(recording_.find("\nstart jackpot.odf 25984 "), std::string::npos) << recording_;
   EXPECT_LT(recording_.size(), 16u * 1024);
   const fs::path fresh = scratch_ / "fresh";
@@ -167,11 +167,11 @@ TEST_F(Recording, ReplaysWithNothingElseToTheSameScreensAndFiles) {
 
 // A recording made by another version says so before its replay, which goes on.
 TEST_F(Recording, AnotherVersionIsSaidBeforeTheReplay) {
-  PlayAndReplay("click left 20 8\npass\nclick left 548 10\n");
+  PlayAndReplay("click left 20 8\npass\n" + std::string(kClickExit));
   const std::size_t at = recording_.find("\nversion ") + 1;
   ASSERT_NE(at, 0u) << recording_;
-  const std::string other = recording_.substr(0, at) + "version 0.9\n" +
-                            recording_.substr(recording_.find('\n', at) + 1);
+  const std::string other =
+      recording_.substr(0, at) + "version 0.9\n" + recording_.substr(recording_.find('\n', at) + 1);
   const auto r = Run(scratch_ / "fresh", other, "other");
   EXPECT_EQ(r.exitStatus, 0) << r.standardError;
   EXPECT_EQ(r.standardError.rfind("korvell-headless: the replay may not show the game that was "
@@ -185,7 +185,7 @@ TEST_F(Recording, AnotherVersionIsSaidBeforeTheReplay) {
 
 // A recording made before recordings carried their start replays as it did, on the folder given.
 TEST_F(Recording, ARecordingWithoutItsStartReplaysOnTheFolderGiven) {
-  PlayAndReplay(std::string(kRecordedSession) + "click left 548 10\n");
+  PlayAndReplay(std::string(kRecordedSession) + kClickExit);
   std::string earlier;
   std::istringstream in(recording_);
   for (std::string line; std::getline(in, line);) {
