@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,16 +16,12 @@
 
 namespace platform::headless {
 
-namespace {
-constexpr int64_t kDay = 86400 * kTicksPerSecond;
-constexpr int64_t kTicksPerCentisecond = kTicksPerSecond / 100;
-
-}  // namespace
+namespace {}  // namespace
 
 HeadlessBackend::HeadlessBackend(std::vector<replay::ScriptCommand> script,
                                  int64_t clockCentiseconds, std::string startDirectory)
     : script_(std::move(script)),
-      clock_(clockCentiseconds * kTicksPerCentisecond % kDay),
+      clock_(clockCentiseconds),
       startDirectory_(std::move(startDirectory)),
       startFolder_(::open(startDirectory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       startFolderError_(startFolder_ < 0 ? errno : 0) {}
@@ -53,10 +48,10 @@ void HeadlessBackend::Run(const replay::ScriptCommand& c) {
   if (replay::PostScriptInput(c)) return;
   switch (c.kind) {
     case Kind::SetClock:
-      clock_ = c.centiseconds * kTicksPerCentisecond % kDay;
+      clock_.Set(c.centiseconds);
       break;
     case Kind::Wait:
-      clock_ = (clock_ + c.centiseconds * kTicksPerCentisecond) % kDay;
+      clock_.Advance(c.centiseconds);
       break;
     case Kind::Screenshot: {
       std::string why = startFolder_ < 0 ? std::strerror(startFolderError_) : "";
@@ -75,16 +70,16 @@ void HeadlessBackend::Run(const replay::ScriptCommand& c) {
 }
 
 void HeadlessBackend::MusicStarted(std::string_view text) {
-  if (keepMusic_) music_.push_back(PlayedMusic{clock_, std::string(text)});
+  if (keepMusic_) music_.push_back(PlayedMusic{clock_.Ticks(), std::string(text)});
 }
 
 void HeadlessBackend::Tone(double frequency, double seconds) {
   if (keepSamples_) SynthesizeTone(frequency, seconds, samples_);
-  clock_ = (clock_ + std::llround(seconds * kTicksPerSecond)) % kDay;
+  clock_.Sounded(seconds);
 }
 
 double HeadlessBackend::SecondsSinceMidnight() {
-  return static_cast<double>(clock_) / kTicksPerSecond;
+  return clock_.SecondsSinceMidnight();
 }
 
 }  // namespace platform::headless

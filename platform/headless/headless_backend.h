@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/note_clock.h"
 #include "platform/replay/script.h"
 #include "platform/replay/script_runner.h"
 
 namespace platform::headless {
 
-// The virtual clock counts ten-thousandths of a second, so that a note's tone and rest (7/16 s
-// and 1/16 s) advance it exactly.
-constexpr int64_t kTicksPerSecond = 10000;
+// The virtual clock (a NoteClock) counts ten-thousandths of a second.
+constexpr int64_t kTicksPerSecond = NoteClock::kTicksPerSecond;
 
 struct PlayedMusic {
   int64_t startTicks;
@@ -45,7 +45,7 @@ class HeadlessBackend final : public Backend {
 
   const std::vector<PlayedMusic>& Music() const { return music_; }
   const std::vector<int16_t>& Samples() const { return samples_; }
-  int64_t ClockTicks() const { return clock_; }
+  int64_t ClockTicks() const { return clock_.Ticks(); }
   int Polls() const { return polls_; }
   // Samples and the music played are kept only when asked for (for a WAV file, a list of the
   // notes): a long run makes many, and a replayed recording may be hours long.
@@ -59,7 +59,7 @@ class HeadlessBackend final : public Backend {
   void Run(const replay::ScriptCommand& c);
   replay::ScriptRunner script_;
   std::vector<replay::ScriptCommand> turn_;  // the commands of the poll in progress
-  int64_t clock_;                            // ticks since midnight
+  NoteClock clock_;
   std::string startDirectory_;
   int startFolder_;  // its descriptor, or -1 (with the error) when it cannot be opened
   int startFolderError_;
