@@ -31,8 +31,8 @@ int web_store_files(const char* names);
 double web_clock_start();
 int web_square_pixels();
 int web_page_leaving();
-int web_page_hurrying();
-int web_take_hide();
+int web_save_due();
+int web_page_newly_hidden();
 int web_key_focus();
 void web_show_failure(const char* message);
 void web_polled(int waiting);
@@ -202,7 +202,7 @@ void WebBackend::Poll() {
   TouchBeforePoll();
   const bool drawn = display::state.changes != polledChanges_;
   if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ &&
-      web_page_hurrying() == 0) {
+      web_save_due() == 0) {
     UpdateCursor();
     web_wait(-1, 1);  // nothing moves: sleep until the page has input
   }
@@ -212,7 +212,7 @@ void WebBackend::Poll() {
   // a hidden page may be dropped without a word.
   if (web_page_leaving() != 0) {
     PostInputEvent(CloseEvent());
-  } else if (web_take_hide() != 0) {
+  } else if (web_page_newly_hidden() != 0) {
     PostInputEvent(HideEvent());
   }
   web_polled(TouchAfterPoll());
@@ -227,7 +227,7 @@ void WebBackend::Frame(AnimationStep step) {
 
 void WebBackend::Tone(double frequency, double seconds) {
   if (clockStart_ >= 0) virtualClock_ = std::fmod(virtualClock_ + seconds, kSecondsPerDay);
-  if (web_page_hurrying() != 0) return;  // unheard, and without its time
+  if (web_save_due() != 0) return;  // unheard, and without its time
   web_play_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
   const Clock::time_point sounded = pacing_.ToneQueued(seconds, Clock::now());
   ShowIfChanged();
@@ -258,7 +258,7 @@ void ReportFailure(const char* message) {
   web_show_failure(message);
 }
 
-void ProgramEnded(int status) {
+void AfterTheProgramEnds(int status) {
   web_program_ended(status);
 }
 

@@ -6,7 +6,7 @@
 // game waits for input, an animation step or a tone. A still screen waits on input events only.
 // The pace is the window's (pacing.h): a ball step and a win frame each keep the screen for a set
 // time, and each note sounds for its time. A page that is left, or hidden with its save to make,
-// hurries to the next poll without pace or sound; once that save is made, a hidden page's game
+// runs on to the next poll without pace or sound; once that save is made, a hidden page's game
 // stands still until the page is shown again (web_library.js).
 #pragma once
 
@@ -68,6 +68,6 @@ class WebBackend final : public Backend {
 // Shows a failure's message on the page.
 void ReportFailure(const char* message);
 // The program has ended with the status: after its own way out the page offers to start again.
-void ProgramEnded(int status);
+void AfterTheProgramEnds(int status);
 
 }  // namespace platform::web
