@@ -634,11 +634,14 @@
   // A hidden page may be dropped without a pagehide, as mobile browsers do: the game saves what
   // leaving saves at its next poll, going on to it without pace (a play ends at once, whole, and
   // is saved), then stands still until the page is shown again.
-  page.hurrying = function () {
+  // The game owes a save before the page may go: it is being left, or hidden since it last saved
+  // for a hide.
+  page.saveDue = function () {
     return page.leaving || (page.hideDue && document.hidden);
   };
-  page.holding = function () {
-    return document.hidden && !page.hurrying();
+  // Hidden with that save made: the game stands still.
+  page.hiddenAndSaved = function () {
+    return document.hidden && !page.saveDue();
   };
   document.addEventListener('visibilitychange', function () {
     if (page.ended || page.leaving) return;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -14,26 +13,22 @@
 #include "platform/input_event.h"
 #include "platform/screen_rgb.h"
 #include "platform/sound.h"
-#include "platform/web/page_keys.h"
 #include "platform/web/page_layout.h"
-#include "platform/web/web_touch.h"
+#include "platform/web/web_mouse_keys.h"
 
 // The page's side: platform/web/web_library.js.
 extern "C" {
 void web_wait(double ms, int wakeOnInput);
-void web_input_arrived();
 void web_show_screen(const uint8_t* rgba);
 void web_place_canvas(double width, double height);
 void web_show_cursor(int shown);
-void web_toggle_full_screen();
 void web_play_tone(double frequency, double seconds, double level);
 int web_store_files(const char* names);
 double web_clock_start();
 int web_square_pixels();
 int web_page_leaving();
-int web_page_hurrying();
-int web_take_hide();
-int web_key_focus();
+int web_save_due();
+int web_page_newly_hidden();
 void web_show_failure(const char* message);
 void web_polled(int waiting);
 void web_program_ended(int status);
@@ -45,7 +40,6 @@ namespace {
 
 using Clock = Pacing::SteadyClock;
 
-constexpr const char* kCanvas = "#screen";
 constexpr const char* kView = "#view";  // the room the canvas has
 constexpr double kSecondsPerDay = 86400;
 
@@ -57,18 +51,6 @@ constexpr auto kRefresh =
 void WaitUntil(Clock::time_point until) {
   const double ms = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
   if (ms > 0) web_wait(ms, 0);
-}
-
-// Input has arrived, for the next poll: a still screen waiting for it wakes.
-void Arrived(InputEvent e) {
-  PostInputEvent(std::move(e));
-  web_input_arrived();
-}
-
-bool ButtonOf(unsigned short button, Button& b) {
-  if (button != 0 && button != 2) return false;  // the middle button has no use
-  b = button == 2 ? Button::Right : Button::Left;
-  return true;
 }
 
 WebBackend& BackendOf(void* userData) {
@@ -85,41 +67,6 @@ EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* ba
   return EM_FALSE;
 }
 
-void PointerAt(const EmscriptenMouseEvent& e, void* backend) {
-  BackendOf(backend).PointerAt(static_cast<double>(e.targetX), static_cast<double>(e.targetY));
-}
-
-EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* backend) {
-  PointerAt(*e, backend);
-  return EM_FALSE;
-}
-
-EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* backend) {
-  PointerAt(*e, backend);  // the press lands where the mouse is
-  Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Down, b));
-  return EM_TRUE;
-}
-
-EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
-  Button b{};
-  if (ButtonOf(e->button, b)) Arrived(ButtonEvent(InputEvent::Kind::Up, b));
-  return EM_FALSE;
-}
-
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
-  if (KeyIsThePages(e->key, static_cast<KeyFocus>(web_key_focus()))) return EM_FALSE;
-  const KeyModifiers held{e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0};
-  if (IsFullScreenKey(e->key, held)) {
-    if (e->repeat == 0) web_toggle_full_screen();
-    return EM_TRUE;
-  }
-  std::string bytes = KeyBytes(e->key, held);
-  if (bytes.empty()) return EM_FALSE;  // the browser's own keys stay the browser's
-  Arrived(KeyEvent(std::move(bytes)));
-  return EM_TRUE;
-}
-
 }  // namespace
 
 WebBackend::WebBackend()
@@ -130,11 +77,8 @@ WebBackend::WebBackend()
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
                                            OnFullScreenChange);
-  emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouseMove);
-  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouseDown);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouseUp);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
-  TakeTouches(*this);
+  TakeMouseAndKeys(*this);
+  TakeTouches(touch_, *this);
 }
 
 // Every event is given back: once the program has ended, the keys are the page's and the
@@ -143,11 +87,8 @@ WebBackend::~WebBackend() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                            nullptr);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  GiveBackTouches();
+  GiveBackMouseAndKeys();
+  GiveBackTouches(touch_);
 }
 
 void WebBackend::ShowScreen() {
@@ -193,16 +134,10 @@ Point WebBackend::PointerUnitsAt(double canvasX, double canvasY) const {
   return PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
 }
 
-void WebBackend::PointerAt(double canvasX, double canvasY) {
-  const Point units = PointerUnitsAt(canvasX, canvasY);
-  Arrived(MoveEvent(units.x, units.y));
-}
-
 void WebBackend::Poll() {
-  TouchBeforePoll();
+  TouchBeforePoll(touch_);
   const bool drawn = display::state.changes != polledChanges_;
-  if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ &&
-      web_page_hurrying() == 0) {
+  if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ && web_save_due() == 0) {
     UpdateCursor();
     web_wait(-1, 1);  // nothing moves: sleep until the page has input
   }
@@ -212,10 +147,10 @@ void WebBackend::Poll() {
   // a hidden page may be dropped without a word.
   if (web_page_leaving() != 0) {
     PostInputEvent(CloseEvent());
-  } else if (web_take_hide() != 0) {
+  } else if (web_page_newly_hidden() != 0) {
     PostInputEvent(HideEvent());
   }
-  web_polled(TouchAfterPoll());
+  web_polled(TouchAfterPoll(touch_));
 }
 
 void WebBackend::Frame(AnimationStep step) {
@@ -227,7 +162,7 @@ void WebBackend::Frame(AnimationStep step) {
 
 void WebBackend::Tone(double frequency, double seconds) {
   if (clockStart_ >= 0) virtualClock_ = std::fmod(virtualClock_ + seconds, kSecondsPerDay);
-  if (web_page_hurrying() != 0) return;  // unheard, and without its time
+  if (web_save_due() != 0) return;  // unheard, and without its time
   web_play_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
   const Clock::time_point sounded = pacing_.ToneQueued(seconds, Clock::now());
   ShowIfChanged();
@@ -258,7 +193,7 @@ void ReportFailure(const char* message) {
   web_show_failure(message);
 }
 
-void ProgramEnded(int status) {
+void AfterTheProgramEnds(int status) {
   web_program_ended(status);
 }
 

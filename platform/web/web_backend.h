@@ -6,7 +6,7 @@
 // game waits for input, an animation step or a tone. A still screen waits on input events only.
 // The pace is the window's (pacing.h): a ball step and a win frame each keep the screen for a set
 // time, and each note sounds for its time. A page that is left, or hidden with its save to make,
-// hurries to the next poll without pace or sound; once that save is made, a hidden page's game
+// runs on to the next poll without pace or sound; once that save is made, a hidden page's game
 // stands still until the page is shown again (web_library.js).
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/pacing.h"
 #include "platform/view_transform.h"
+#include "platform/web/web_touch.h"
 
 namespace platform::web {
 
@@ -42,10 +43,9 @@ class WebBackend final : public Backend {
 
   // The page's events that need the canvas's place (emscripten/html5.h callbacks): the room for
   // the canvas changed; the pointer units under a point of the canvas, in CSS pixels from its
-  // corner; the mouse is at such a point.
+  // corner (for the mouse and the touch sources).
   void PlaceCanvas();
   Point PointerUnitsAt(double canvasX, double canvasY) const;
-  void PointerAt(double canvasX, double canvasY);
 
  private:
   void ShowScreen();
@@ -63,11 +63,12 @@ class WebBackend final : public Backend {
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
   double virtualClock_ = 0;
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
+  TouchSource touch_;                                          // the finger on the canvas
 };
 
 // Shows a failure's message on the page.
 void ReportFailure(const char* message);
 // The program has ended with the status: after its own way out the page offers to start again.
-void ProgramEnded(int status);
+void AfterTheProgramEnds(int status);
 
 }  // namespace platform::web

@@ -7,22 +7,22 @@
 
 mergeInto(LibraryManager.library, {
   // Waits for the milliseconds, or until the page has input for the program when ms < 0 (or
-  // sooner, when input comes first and wakeOnInput is set). Returns at once while the page hurries
-  // (it is being left, or hidden with its save to make): the program then runs on to its next
-  // poll without pause. A hidden page whose save is made stands still: its wait does not end
+  // sooner, when input comes first and wakeOnInput is set). Returns at once while a save is due
+  // (the page is being left, or hidden with its save to make): the program then runs on to its
+  // next poll without pause. A hidden page whose save is made stands still: its wait does not end
   // before the page is shown again.
   web_wait: function (ms, wakeOnInput) {
     var page = Module.korvellPage;
     // Every call goes through handleSleep, which also completes the call's rewinding when the
     // program resumes; one that need not wait wakes at once.
     return Asyncify.handleSleep(function (wakeUp) {
-      if (page.hurrying()) return wakeUp(0);
+      if (page.saveDue()) return wakeUp(0);
       if (ms < 0) page.stillInputs = page.inputs;
       var done = false;
       var timer = null;
       function resume() {
         if (done) return;
-        if (page.holding()) {
+        if (page.hiddenAndSaved()) {
           page.heldWait = resume;
           return;
         }
@@ -133,11 +133,11 @@ mergeInto(LibraryManager.library, {
   web_page_leaving: function () {
     return Module.korvellPage.leaving ? 1 : 0;
   },
-  web_page_hurrying: function () {
-    return Module.korvellPage.hurrying() ? 1 : 0;
+  web_save_due: function () {
+    return Module.korvellPage.saveDue() ? 1 : 0;
   },
   // The page was hidden since the last call: 1 once, for the poll that saves for it.
-  web_take_hide: function () {
+  web_page_newly_hidden: function () {
     var page = Module.korvellPage;
     if (!page.hideDue) return 0;
     page.hideDue = false;

@@ -7,6 +7,7 @@
 
 #include "platform/input_event.h"
 #include "platform/web/page_touch.h"
+#include "platform/web/web_backend.h"
 
 // The page's side: platform/web/web_library.js.
 extern "C" {
@@ -22,30 +23,12 @@ namespace {
 
 constexpr const char* kCanvas = "#screen";
 
-enum class Gesture {
-  None,      // no finger down
-  Still,     // one finger, within a tap's reach of where it came down
-  Dragging,  // one finger, the left button held
-  Cancelled  // a second finger came: nothing until every finger has lifted
-};
-
-// The finger being followed; the page's events carry their own times (ms of the page's clock).
-struct Touch {
-  Gesture gesture = Gesture::None;
-  long identifier = 0;
-  double startMs = 0;
-  double startX = 0, startY = 0;  // CSS pixels on the canvas
-  bool pressDue = false;          // a drag's press is posted, and its poll has not ended yet
-  std::vector<InputEvent> later;  // the finger's input after that press, for the poll after it
-};
-Touch touch;
-
-WebBackend& BackendOf(void* userData) {
-  return *static_cast<WebBackend*>(userData);
+TouchSource& TouchOf(void* userData) {
+  return *static_cast<TouchSource*>(userData);
 }
 
 // Input for the next poll, or for the one after the drag's press.
-void Post(InputEvent e) {
+void Post(TouchSource& touch, InputEvent e) {
   if (touch.pressDue || !touch.later.empty()) {
     touch.later.push_back(std::move(e));
   } else {
@@ -54,9 +37,9 @@ void Post(InputEvent e) {
   web_input_arrived();
 }
 
-void PostMove(double canvasX, double canvasY, void* backend) {
-  const Point units = BackendOf(backend).PointerUnitsAt(canvasX, canvasY);
-  Post(MoveEvent(units.x, units.y));
+void PostMove(TouchSource& touch, double canvasX, double canvasY) {
+  const Point units = touch.backend->PointerUnitsAt(canvasX, canvasY);
+  Post(touch, MoveEvent(units.x, units.y));
 }
 
 double XOf(const EmscriptenTouchPoint& t) {
@@ -72,7 +55,7 @@ int Changed(const EmscriptenTouchEvent& e) {
   return changed;
 }
 
-const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
+const EmscriptenTouchPoint* Followed(const TouchSource& touch, const EmscriptenTouchEvent& e) {
   for (int i = 0; i < e.numTouches; ++i) {
     const EmscriptenTouchPoint& t = e.touches[i];
     if (t.isChanged != 0 && t.identifier == touch.identifier) return &t;
@@ -82,112 +65,119 @@ const EmscriptenTouchPoint* Followed(const EmscriptenTouchEvent& e) {
 
 // The pointer goes where the finger is, and the page draws the arrow there while it is down: a
 // touch screen shows no cursor of its own.
-void FingerAt(const EmscriptenTouchPoint& t, void* backend) {
-  PostMove(XOf(t), YOf(t), backend);
+void FingerAt(TouchSource& touch, const EmscriptenTouchPoint& t) {
+  PostMove(touch, XOf(t), YOf(t));
   web_finger_at(1, XOf(t), YOf(t));
 }
 
 // A second finger, or the browser taking the touch over: a drag lets go where the finger is,
 // anything else presses nothing.
-void Cancel() {
-  if (touch.gesture == Gesture::Dragging) Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+void Cancel(TouchSource& touch) {
+  if (touch.gesture == Gesture::Dragging)
+    Post(touch, ButtonEvent(InputEvent::Kind::Up, Button::Left));
   touch.gesture = Gesture::Cancelled;
   web_finger_at(0, 0, 0);
 }
 
 // The fingers still down once those of the event have lifted.
-void Lifted(const EmscriptenTouchEvent& e) {
+void Lifted(TouchSource& touch, const EmscriptenTouchEvent& e) {
   if (e.numTouches - Changed(e) == 0) touch.gesture = Gesture::None;
 }
 
 // Returning true keeps the browser from scrolling, zooming and making mouse events of the touch.
-EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void* backend) {
+EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void* source) {
+  TouchSource& touch = TouchOf(source);
   if (Changed(*e) != 1 || e->numTouches != 1) {
-    Cancel();
+    Cancel(touch);
     return EM_TRUE;
   }
   // The only finger down: a gesture whose end the browser never told ends here.
-  if (touch.gesture == Gesture::Dragging) Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+  if (touch.gesture == Gesture::Dragging)
+    Post(touch, ButtonEvent(InputEvent::Kind::Up, Button::Left));
   const EmscriptenTouchPoint& t = e->touches[0];
   touch.gesture = Gesture::Still;
   touch.identifier = t.identifier;
   touch.startMs = e->timestamp;
   touch.startX = XOf(t);
   touch.startY = YOf(t);
-  FingerAt(t, backend);
+  FingerAt(touch, t);
   web_touch_began(e->timestamp);
   return EM_TRUE;
 }
 
-EM_BOOL OnTouchMove(int, const EmscriptenTouchEvent* e, void* backend) {
-  const EmscriptenTouchPoint* t = Followed(*e);
+EM_BOOL OnTouchMove(int, const EmscriptenTouchEvent* e, void* source) {
+  TouchSource& touch = TouchOf(source);
+  const EmscriptenTouchPoint* t = Followed(touch, *e);
   if (t == nullptr) return EM_TRUE;
   if (touch.gesture == Gesture::Still && Drags(XOf(*t) - touch.startX, YOf(*t) - touch.startY)) {
     // The press lands where the finger came down; the finger's move comes at the next poll.
     touch.gesture = Gesture::Dragging;
-    PostMove(touch.startX, touch.startY, backend);
-    Post(ButtonEvent(InputEvent::Kind::Down, Button::Left));
+    PostMove(touch, touch.startX, touch.startY);
+    Post(touch, ButtonEvent(InputEvent::Kind::Down, Button::Left));
     touch.pressDue = true;
   }
-  if (touch.gesture == Gesture::Still || touch.gesture == Gesture::Dragging) FingerAt(*t, backend);
+  if (touch.gesture == Gesture::Still || touch.gesture == Gesture::Dragging) FingerAt(touch, *t);
   return EM_TRUE;
 }
 
-EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent* e, void* backend) {
-  const EmscriptenTouchPoint* t = Followed(*e);
+EM_BOOL OnTouchEnd(int, const EmscriptenTouchEvent* e, void* source) {
+  TouchSource& touch = TouchOf(source);
+  const EmscriptenTouchPoint* t = Followed(touch, *e);
   const Gesture gesture = touch.gesture;
-  Lifted(*e);
+  Lifted(touch, *e);
   if (t == nullptr || (gesture != Gesture::Still && gesture != Gesture::Dragging)) {
     return EM_TRUE;
   }
   if (touch.gesture != Gesture::None) touch.gesture = Gesture::Cancelled;  // others still down
   const double held = e->timestamp - touch.startMs;
-  PostMove(XOf(*t), YOf(*t), backend);
+  PostMove(touch, XOf(*t), YOf(*t));
   web_finger_at(0, 0, 0);  // the arrow goes as the finger lifts
   if (gesture == Gesture::Dragging) {
-    Post(ButtonEvent(InputEvent::Kind::Up, Button::Left));
+    Post(touch, ButtonEvent(InputEvent::Kind::Up, Button::Left));
     web_touch_lifted(held, 0, 1);
     return EM_TRUE;
   }
   const Button b = TouchButton(held);
-  Post(ButtonEvent(InputEvent::Kind::Down, b));
-  Post(ButtonEvent(InputEvent::Kind::Up, b));
+  Post(touch, ButtonEvent(InputEvent::Kind::Down, b));
+  Post(touch, ButtonEvent(InputEvent::Kind::Up, b));
   web_touch_lifted(held, b == Button::Right ? 1 : 0, 0);
   return EM_TRUE;
 }
 
-EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent* e, void*) {
-  if (touch.gesture != Gesture::None) Cancel();
-  Lifted(*e);
+EM_BOOL OnTouchCancel(int, const EmscriptenTouchEvent* e, void* source) {
+  TouchSource& touch = TouchOf(source);
+  if (touch.gesture != Gesture::None) Cancel(touch);
+  Lifted(touch, *e);
   return EM_TRUE;
 }
 
 }  // namespace
 
-void TakeTouches(WebBackend& backend) {
-  touch = Touch{};
-  emscripten_set_touchstart_callback(kCanvas, &backend, EM_FALSE, OnTouchStart);
-  emscripten_set_touchmove_callback(kCanvas, &backend, EM_FALSE, OnTouchMove);
-  emscripten_set_touchend_callback(kCanvas, &backend, EM_FALSE, OnTouchEnd);
-  emscripten_set_touchcancel_callback(kCanvas, &backend, EM_FALSE, OnTouchCancel);
+void TakeTouches(TouchSource& touch, const WebBackend& backend) {
+  touch = TouchSource{};
+  touch.backend = &backend;
+  emscripten_set_touchstart_callback(kCanvas, &touch, EM_FALSE, OnTouchStart);
+  emscripten_set_touchmove_callback(kCanvas, &touch, EM_FALSE, OnTouchMove);
+  emscripten_set_touchend_callback(kCanvas, &touch, EM_FALSE, OnTouchEnd);
+  emscripten_set_touchcancel_callback(kCanvas, &touch, EM_FALSE, OnTouchCancel);
 }
 
-void GiveBackTouches() {
+void GiveBackTouches(TouchSource& touch) {
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  touch = Touch{};
+  touch = TouchSource{};
   web_finger_at(0, 0, 0);
 }
 
-void TouchBeforePoll() {
+void TouchBeforePoll(TouchSource& touch) {
   if (touch.pressDue) return;
   for (InputEvent& e : touch.later) PostInputEvent(std::move(e));
   touch.later.clear();
 }
 
-int TouchAfterPoll() {
+int TouchAfterPoll(TouchSource& touch) {
   touch.pressDue = false;  // the core delivers the press now, at this poll
   return static_cast<int>(touch.later.size());
 }

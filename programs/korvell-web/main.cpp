@@ -15,6 +15,6 @@ int main() {
   platform::UseBackend(backend);
   platform::SetGameFolder("/game");
   const int status = korvell::RunKorvell(platform::web::ReportFailure);
-  platform::web::ProgramEnded(status);
+  platform::web::AfterTheProgramEnds(status);
   return status;
 }
