@@ -41,7 +41,6 @@ namespace {
 using Clock = Pacing::SteadyClock;
 
 constexpr const char* kView = "#view";  // the room the canvas has
-constexpr double kSecondsPerDay = 86400;
 
 // A refresh of the display: the canvas is shown no more often than this.
 constexpr auto kRefresh =
@@ -72,7 +71,7 @@ EM_BOOL OnFullScreenChange(int, const EmscriptenFullscreenChangeEvent*, void* ba
 WebBackend::WebBackend()
     : shape_(web_square_pixels() != 0 ? PixelShape::Square : PixelShape::Tall),
       clockStart_(web_clock_start()),
-      virtualClock_(clockStart_) {
+      virtualClock_(clockStart_ >= 0 ? std::llround(clockStart_ * 100) : 0) {
   PlaceCanvas();
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
@@ -161,7 +160,7 @@ void WebBackend::Frame(AnimationStep step) {
 }
 
 void WebBackend::Tone(double frequency, double seconds) {
-  if (clockStart_ >= 0) virtualClock_ = std::fmod(virtualClock_ + seconds, kSecondsPerDay);
+  if (clockStart_ >= 0) virtualClock_.Sounded(seconds);
   if (web_save_due() != 0) return;  // unheard, and without its time
   web_play_tone(frequency, seconds, static_cast<double>(kToneAmplitude) / 32768);
   const Clock::time_point sounded = pacing_.ToneQueued(seconds, Clock::now());
@@ -170,7 +169,7 @@ void WebBackend::Tone(double frequency, double seconds) {
 }
 
 double WebBackend::SecondsSinceMidnight() {
-  if (clockStart_ >= 0) return virtualClock_;
+  if (clockStart_ >= 0) return virtualClock_.SecondsSinceMidnight();
   return EM_ASM_DOUBLE({
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;

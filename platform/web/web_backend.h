@@ -19,6 +19,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/note_clock.h"
 #include "platform/pacing.h"
 #include "platform/view_transform.h"
 #include "platform/web/web_touch.h"
@@ -61,7 +62,7 @@ class WebBackend final : public Backend {
   bool cursorShown_ = true;
   Pacing::SteadyClock::time_point lastShow_{};
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
-  double virtualClock_ = 0;
+  NoteClock virtualClock_;  // from it, moved by the notes alone, as the headless driver's
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
   TouchSource touch_;                                          // the finger on the canvas
 };
