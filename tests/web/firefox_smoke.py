@@ -11,7 +11,6 @@ the headless driver of the native build as page_test.py checks them in Chromium.
 import base64
 import json
 import os
-import shutil
 import subprocess
 import time
 import unittest
@@ -106,11 +105,7 @@ class Firefox:
 
 class FirefoxSmokeTest(unittest.TestCase):
     def headless(self, lines, options=(), folder=None):
-        folder_given = folder is not None
-        folder = support.run_headless(lines, options, folder)
-        if not folder_given:
-            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        return folder
+        return support.run_headless_for(self, lines, options, folder)
 
     def test_a_first_screen_a_play_a_reload_an_offline_start_and_a_second_tab(self):
         played = self.headless(['screenshot start.png', 'click left 620 10', 'pass', 'screenshot played.png',

@@ -528,6 +528,15 @@ def stored_names(driver, database=folder_database()):
     return sorted(names)
 
 
+def run_headless_for(test, lines, options=(), folder=None):
+    """run_headless for a test case: a fresh folder it makes is removed when the test ends."""
+    folder_given = folder is not None
+    folder = run_headless(lines, options, folder)
+    if not folder_given:
+        test.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
 def run_headless(lines, options=(), folder=None):
     """Runs the headless driver in a fresh game folder made from the site's files (or in folder),
     with a script (lines) and options; returns the folder, where jackpot.odf is. The run starts in

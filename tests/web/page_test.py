@@ -108,11 +108,7 @@ class GamePageTest(_InABrowser):
     """The game in a browser page."""
 
     def headless(self, lines, options=(), folder=None):
-        folder_given = folder is not None
-        folder = support.run_headless(lines, options, folder)
-        if not folder_given:
-            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        return folder
+        return support.run_headless_for(self, lines, options, folder)
 
     def assertSameScreen(self, actual, expected, what):
         """Where two screens differ, for a readable failure."""

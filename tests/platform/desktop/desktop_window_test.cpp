@@ -689,17 +689,27 @@ TEST_F(DesktopWindow, APictureInThePlayersFolderWinsOverTheGamesOwn) {
   EXPECT_EQ(names, (std::set<std::string>{"StopLite.SCR", "jackpot.odf"}));
 }
 
+// The game copied into a folder of its own, as an install elsewhere would hold it.
+class CopiedInstall : public DesktopWindow {
+ protected:
+  // Starts the copy in install/games with home as the player's home, waits for its failure dialog,
+  // closes it, and sees the game end with status 1.
+  void FailAtStart(const fs::path& install, const fs::path& home) {
+    StartProgram((install / "games/korvell").string(), {},
+                 {"HOME=" + home.string(), "XDG_DATA_HOME="});
+    const Window dialog = FindWindow(std::string(kTitle) + " - error");
+    ASSERT_NE(dialog, 0u) << GameErrors();
+    CloseWindow(dialog);
+    EXPECT_EQ(WaitForGameToEnd(), 1);
+  }
+};
+
 // A program copied away from the install finds no data folder beside it, and says so.
-TEST_F(DesktopWindow, AGameWithoutItsDataFolderSaysWhereItLooked) {
+TEST_F(CopiedInstall, AGameWithoutItsDataFolderSaysWhereItLooked) {
   TempFolder install, home;
   fs::create_directories(install.Path() / "games");
   fs::copy_file(KORVELL_DESKTOP_PATH, install.Path() / "games/korvell");
-  StartProgram((install.Path() / "games/korvell").string(), {},
-               {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
-  const Window dialog = FindWindow(std::string(kTitle) + " - error");
-  ASSERT_NE(dialog, 0u) << GameErrors();
-  CloseWindow(dialog);
-  EXPECT_EQ(WaitForGameToEnd(), 1);
+  ASSERT_NO_FATAL_FAILURE(FailAtStart(install.Path(), home.Path()));
   EXPECT_NE(GameErrors().find("there is no folder " +
                               (install.Path() / "share/games/korvell").string() + " beside"),
             std::string::npos)
@@ -714,7 +724,7 @@ struct DataFolderFault {
   friend void PrintTo(const DataFolderFault& c, std::ostream* out) { *out << c.name; }
 };
 
-class ADataFolderFault : public DesktopWindow,
+class ADataFolderFault : public CopiedInstall,
                          public testing::WithParamInterface<DataFolderFault> {};
 
 TEST_P(ADataFolderFault, NamesTheFolderThePictureWasReadFromOrLookedForIn) {
@@ -729,12 +739,7 @@ TEST_P(ADataFolderFault, NamesTheFolderThePictureWasReadFromOrLookedForIn) {
   } else {
     WriteFileBytes(data / "plcard1.scr", std::vector<uint8_t>(100, 0));
   }
-  StartProgram((install.Path() / "games/korvell").string(), {},
-               {"HOME=" + home.Path().string(), "XDG_DATA_HOME="});
-  const Window dialog = FindWindow(std::string(kTitle) + " - error");
-  ASSERT_NE(dialog, 0u) << GameErrors();
-  CloseWindow(dialog);
-  EXPECT_EQ(WaitForGameToEnd(), 1);
+  ASSERT_NO_FATAL_FAILURE(FailAtStart(install.Path(), home.Path()));
   const std::string players = (home.Path() / ".local/share/korvell").string();
   EXPECT_EQ(GameErrors(),
             GetParam().removed
