@@ -202,9 +202,9 @@ class Browser:
     path, so that Selenium never looks for a driver elsewhere). The sandbox needs an unprivileged
     user: as root it cannot start, so only then is it left off. A profile folder given is used
     and left as the browser leaves it, for another browser on the same profile (the next visit
-    of a player who closed the browser)."""
+    of a player who closed the browser). Its tabs get the page's probe unless probe is False."""
 
-    def __init__(self, extra_args=(), profile=None, prefs=None):
+    def __init__(self, extra_args=(), profile=None, prefs=None, probe=True):
         self.keep_profile = profile is not None
         self.profile = profile or tempfile.mkdtemp(prefix='korvell-chromium-')
         options = webdriver.ChromeOptions()
@@ -224,6 +224,8 @@ class Browser:
                 shutil.rmtree(self.profile, ignore_errors=True)
             raise
         self.driver.set_script_timeout(20)
+        if not probe:
+            return
         # The probe goes into every page the browser opens in a tab, a tab opened later too.
         install_probe(self.driver)
         new_window = self.driver.switch_to.new_window

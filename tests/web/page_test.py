@@ -520,6 +520,24 @@ class GamePageTest(_InABrowser):
                               'after the drag')
 
 
+class ShippedPageTest(_InABrowser):
+    """The page as a player's browser has it: no probe installed."""
+
+    BROWSER = {'probe': False}
+    headless = GamePageTest.headless
+
+    def test_the_page_plays_without_a_probe_and_leaves_no_globals_of_its_own(self):
+        folder = self.headless(['screenshot start.png'])
+        # What a page has without the game's, WebDriver's own among them (its first answer adds some).
+        self.driver.execute_script('return Object.keys(window);')
+        blank = self.driver.execute_script('return Object.keys(window);')
+        self.driver.get(self.url)
+        start = read_png_rgb(os.path.join(folder, 'out', 'start.png'))
+        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(lambda d: canvas_rgb(d) == start)
+        self.assertEqual(self.driver.execute_script(
+            'return Object.keys(window).filter((k) => !arguments[0].includes(k));', blank), [])
+
+
 class SiteDataBlockedTest(_InABrowser):
     """A browser set to keep no site data at all: it refuses the page its lock and its IndexedDB."""
 
