@@ -1,6 +1,7 @@
 """What the page's tests and benchmark share: a static server for build/web/site on 127.0.0.1,
-headless Chromium from Debian's package driven through Debian's chromedriver by Selenium, and the
-headless driver of the native build for the screens and state files the page must match."""
+headless Chromium from Debian's package driven through Debian's chromedriver by Selenium, with the
+probe the page reports to (page_probe.js) in its tabs, and the headless driver of the native
+build for the screens and state files the page must match."""
 
 import base64
 import collections
