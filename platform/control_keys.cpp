@@ -1,6 +1,7 @@
 #include "platform/control_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/controls.h"
 
@@ -58,14 +59,6 @@ void Slide(int step) {
   PointerMovedTo(std::clamp(input::pointer.x + step, r.xmin, r.xmax), input::pointer.y);
 }
 
-void Direction(int step) {
-  if (state.sliderHeld) {
-    Slide(step * kSliderStep);
-  } else {
-    MoveBy(step);
-  }
-}
-
 void LeftButton() {
   if (state.withKeys < 0) return;
   if (state.sliderHeld) return LetGoOfSlider();
@@ -104,11 +97,16 @@ bool IsControlKey(const std::string& key) {
 
 void ControlKeyDelivered(const std::string& key) {
   ControlKeyStep step{key, input::pointer, {}, input::keyboard.count};
-  if (key == "\t" || key == ExtendedKey(scan::kRight) || key == ExtendedKey(scan::kDown)) {
-    Direction(+1);
+  const bool up = key == ExtendedKey(scan::kUp) || key == ExtendedKey(scan::kRight);
+  const bool down = key == ExtendedKey(scan::kDown) || key == ExtendedKey(scan::kLeft);
+  if (state.sliderHeld && (up || down)) {
+    // A held slider: Right and Up raise it, Left and Down lower it.
+    Slide(up ? kSliderStep : -kSliderStep);
+  } else if (key == "\t" || key == ExtendedKey(scan::kRight) || key == ExtendedKey(scan::kDown)) {
+    MoveBy(+1);
   } else if (key == ShiftTabKey() || key == ExtendedKey(scan::kLeft) ||
              key == ExtendedKey(scan::kUp)) {
-    Direction(-1);
+    MoveBy(-1);
   } else if (key == "\r" || key == " ") {
     LeftButton();
   } else if (key == RightButtonKey()) {

@@ -2,8 +2,9 @@
 // controls the program has named (controls.h) and press its buttons there. The core acts on
 // them as they are delivered, on every backend alike; they never reach the key buffer.
 //
-//   Tab, Right, Down        the next control (a held slider: one column right)
-//   Shift+Tab, Left, Up     the previous control (a held slider: one column left)
+//   Tab, Right, Down        the next control (Right on a held slider: one column right)
+//   Shift+Tab, Left, Up     the previous control (Left on a held slider: one column left)
+//   Up and Down on a held slider raise and lower it as Right and Left do
 //   Enter, Space            the left button on the control; on a slider, hold it or let it go
 //   Shift+F10 (Menu)        the right button on the control
 #pragma once
