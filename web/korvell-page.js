@@ -47,6 +47,7 @@
     heldWait: null,  // the wait of a hidden page's game, ended when the page is shown
     pointerShown: true,  // the game shows its pointer
     fingerAt: null,  // [x, y] of the finger on the canvas in CSS pixels, while one is down
+    keysAt: null,  // { x, y, region } in pointer units while the keys have a control
     db: null,
     releaseFolder: null,  // lets the lock on the game's folder go
     touch: null,  // the last touch on the canvas: its start, how long it was held, what it was
@@ -182,13 +183,27 @@
   }
 
   // A touch screen shows no cursor: while a finger is down, the page draws the game's arrow where
-  // it is (its tip at the finger, kept on the picture), as long as the game shows its pointer.
+  // it is (its tip at the finger, kept on the picture), as long as the game shows its pointer. The
+  // keys put the arrow on their control too, and a mark around it.
   const arrow = document.getElementById('arrow');
+  const keysMark = document.getElementById('keys-mark');
   page.showArrow = function () {
-    const at = page.fingerAt;
+    const box = canvas.getBoundingClientRect();
+    const keys = page.keysAt;
+    // Pointer units (640 × 200 across the picture) in CSS pixels of the page.
+    const unitX = box.width / 640, unitY = box.height / 200;
+    let at = page.fingerAt;
+    if (at === null && keys !== null) at = [keys.x * unitX, keys.y * unitY];
+    keysMark.hidden = keys === null || page.fingerAt !== null;
+    if (!keysMark.hidden) {
+      const [xmin, ymin, xmax, ymax] = keys.region;
+      keysMark.style.left = box.left + xmin * unitX + 'px';
+      keysMark.style.top = box.top + ymin * unitY + 'px';
+      keysMark.style.width = (xmax + 1 - xmin) * unitX + 'px';
+      keysMark.style.height = (ymax + 1 - ymin) * unitY + 'px';
+    }
     arrow.hidden = at === null || !page.pointerShown;
     if (arrow.hidden) return;
-    const box = canvas.getBoundingClientRect();
     arrow.style.left = box.left + Math.min(Math.max(at[0], 0), box.width - 1) + 'px';
     arrow.style.top = box.top + Math.min(Math.max(at[1], 0), box.height - 1) + 'px';
   };

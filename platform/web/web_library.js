@@ -99,6 +99,13 @@ mergeInto(LibraryManager.library, {
     page.fingerAt = down !== 0 ? [canvasX, canvasY] : null;
     page.showArrow();
   },
+  // The keys put the pointer at (x, y) on a control, whose region is given (pointer units), or
+  // on none (on 0): the page draws the arrow there and a mark around the control.
+  web_keys_at: function (on, x, y, xmin, ymin, xmax, ymax) {
+    var page = Module.korvellPage;
+    page.keysAt = on !== 0 ? { x: x, y: y, region: [xmin, ymin, xmax, ymax] } : null;
+    page.showArrow();
+  },
   web_toggle_full_screen: function () {
     Module.korvellPage.toggleFullScreen();
   },
