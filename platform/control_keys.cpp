@@ -59,8 +59,17 @@ void Slide(int step) {
   PointerMovedTo(std::clamp(input::pointer.x + step, r.xmin, r.xmax), input::pointer.y);
 }
 
+// No control has the keys: the button is pressed on the one under the pointer, which takes them.
+bool TakeControlUnderPointer() {
+  if (state.withKeys >= 0) return true;
+  state.withKeys = ControlUnderPointer();
+  if (state.withKeys < 0) return false;
+  ++state.changes;
+  return true;
+}
+
 void LeftButton() {
-  if (state.withKeys < 0) return;
+  if (!TakeControlUnderPointer()) return;
   if (state.sliderHeld) return LetGoOfSlider();
   PointerToControl();
   if (WithKeys().slider) {
@@ -72,7 +81,7 @@ void LeftButton() {
 }
 
 void RightButton() {
-  if (state.withKeys < 0) return;
+  if (!TakeControlUnderPointer()) return;
   LetGoOfSlider();
   PointerToControl();
   PointerClicked(Button::Right);

@@ -7,6 +7,9 @@
 //   Up and Down on a held slider raise and lower it as Right and Left do
 //   Enter, Space            the left button on the control; on a slider, hold it or let it go
 //   Shift+F10 (Menu)        the right button on the control
+//
+// With no control holding the keys they go on from the control under the pointer, and the
+// buttons press that one.
 #pragma once
 
 #include <string>

@@ -77,10 +77,16 @@ TEST_F(ControlKeys, FromTheControlUnderThePointerWhenNoneHasTheKeys) {
   platform::PointerMovedTo(120, 55);  // on "two"
   Press({kTab});
   EXPECT_EQ(WithKeys(), "slider");
+  SetUp();
+  platform::PointerMovedTo(120, 55);  // the button there, where it is
+  Press({kRightButton});
+  EXPECT_EQ(WithKeys(), "two");
+  EXPECT_EQ(Place(), (std::vector<int>{130, 52}));
+  EXPECT_EQ(pointer.presses[1], 1);
 }
 
 TEST_F(ControlKeys, EnterAndSpaceAreTheLeftButtonAndShiftF10TheRightOnTheControl) {
-  Press({kEnter});  // no control has the keys: nothing
+  Press({kEnter});  // no control has the keys, none under the pointer: nothing
   EXPECT_EQ(pointer.presses[0], 0);
   Press({kTab, kTab, kEnter, kSpace, kRightButton});
   EXPECT_EQ(Place(), (std::vector<int>{130, 52}));
