@@ -61,6 +61,13 @@
   page.image = page.context.createImageData(320, 200);
   window.korvellPage = page;
 
+  // The manifest and the tab's icon are no part of the first frame: the head takes them once it
+  // is shown, so that a first visit's bandwidth goes to what the frame needs.
+  page.firstFrameShown = function () {
+    const later = document.getElementById('after-first-frame');
+    if (later !== null) document.head.append(later.content);
+  };
+
   // The notice in the picture's place: what happened, what the player can do, and the buttons for
   // it. "Start afresh" is offered where the game's folder itself may be what fails.
   function showNotice(title, text, help, afresh) {

@@ -56,7 +56,10 @@ mergeInto(LibraryManager.library, {
     var page = Module.korvellPage;
     page.image.data.set(HEAPU8.subarray(rgba, rgba + page.image.data.length));
     page.context.putImageData(page.image, 0, 0);
-    if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+    if (page.firstFrameMs === null) {
+      page.firstFrameMs = performance.now();
+      page.firstFrameShown();
+    }
   },
 
   // The canvas's size on the page in CSS pixels, and the arrow over it on or off.
