@@ -10,6 +10,7 @@ let pointerShown = true;
 let fingerAt = null;  // [x, y] of the finger on the canvas in CSS pixels, while one is down
 const keysMark = document.getElementById('keys-mark');
 let keysAt = null;  // { x, y, region } in pointer units while the keys have a control
+let framesShown = 0;
 
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -17,6 +18,12 @@ canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 export function showScreen(rgba) {
   image.data.set(rgba);
   context.putImageData(image, 0, 0);
+  if (framesShown++ === 0) {
+    // The manifest and the tab's icon are no part of the first frame: the head takes them once
+    // it is shown, so that a first visit's bytes go to what the frame needs.
+    const later = document.getElementById('after-first-frame');
+    if (later !== null) document.head.append(later.content);
+  }
   tell('frameShown');
 }
 
