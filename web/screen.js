@@ -19,8 +19,8 @@ export function showScreen(rgba) {
   image.data.set(rgba);
   context.putImageData(image, 0, 0);
   if (framesShown++ === 0) {
-    // The manifest and the tab's icon are no part of the first frame: the head takes them once
-    // it is shown, so that a first visit's bytes go to what the frame needs.
+    // The manifest is no part of the first frame: the head takes it once the frame is shown, so
+    // that a first visit's bytes go to what the frame needs.
     const later = document.getElementById('after-first-frame');
     if (later !== null) document.head.append(later.content);
   }
