@@ -61,6 +61,17 @@
   page.image = page.context.createImageData(320, 200);
   window.korvellPage = page;
 
+  // A line of the words the screen shows, added to the live region, which a screen reader reads
+  // out; the oldest go, so that the region holds the last screens' words only.
+  const kSaidLines = 60;
+  const said = document.getElementById('said');
+  page.say = function (line) {
+    const p = document.createElement('p');
+    p.textContent = line;
+    said.appendChild(p);
+    while (said.childElementCount > kSaidLines) said.firstElementChild.remove();
+  };
+
   // The notice in the picture's place: what happened, what the player can do, and the buttons for
   // it. "Start afresh" is offered where the game's folder itself may be what fails.
   function showNotice(title, text, help, afresh) {

@@ -4,6 +4,7 @@
 #include <speech-dispatcher/libspeechd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform::desktop {
 
@@ -11,6 +12,30 @@ namespace {
 using OpenFunction = SPDConnection* (*)(const char*, const char*, const char*, SPDConnectionMode,
                                         const SPDConnectionAddress*, int, char**);
 }  // namespace
+
+bool DesktopSpeech::ServerRuns(std::string& why) {
+  const char* address = std::getenv("SPEECHD_ADDRESS");
+  if (address != nullptr && *address != '\0') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path folder;
+  if (runtime != nullptr && *runtime != '\0') {
+    folder = runtime;
+  } else if (cache != nullptr && *cache != '\0') {
+    folder = cache;
+  } else if (home != nullptr && *home != '\0') {
+    folder = std::filesystem::path(home) / ".cache";
+  } else {
+    why = "no folder for speech-dispatcher's socket";
+    return false;
+  }
+  const auto socket = folder / "speech-dispatcher" / "speechd.sock";
+  std::error_code error;
+  if (std::filesystem::is_socket(socket, error)) return true;
+  why = "speech-dispatcher does not run (no " + socket.string() + ")";
+  return false;
+}
 
 DesktopSpeech::~DesktopSpeech() {
   Close();

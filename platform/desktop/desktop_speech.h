@@ -23,6 +23,11 @@ class DesktopSpeech : public WordsListener {
   // The library as the system installs it.
   static constexpr const char* kLibrary = "libspeechd.so.2";
 
+  // Whether a speech server runs for this user: the address SPEECHD_ADDRESS gives, or the socket
+  // the server makes in the user's runtime folder ($XDG_RUNTIME_DIR, else ~/.cache). Looked at
+  // before the library is loaded, which makes folders in the player's home to find the server.
+  static bool ServerRuns(std::string& why);
+
   // Loads the library (a name or a path) and connects to the speech server; false, with why,
   // when either is missing: nothing is said then.
   bool Open(const char* library, std::string& why);

@@ -51,6 +51,11 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A line of the words the screen shows, for the page's live region.
+  web_say: function (text, length) {
+    Module.korvellPage.say(UTF8ToString(text, length));
+  },
+
   // The screen: 320 × 200 RGBA pixels at the address, shown at once.
   web_show_screen: function (rgba) {
     var page = Module.korvellPage;

@@ -262,7 +262,8 @@ int main(int argc, char** argv) {
   // Without the speech server or its library the game plays on, unheard: a player without a
   // screen reader has neither, and is told nothing of it.
   platform::desktop::DesktopSpeech speech;
-  const bool speaking = !noSpeech && speech.Open(platform::desktop::DesktopSpeech::kLibrary, why);
+  const bool speaking = !noSpeech && platform::desktop::DesktopSpeech::ServerRuns(why) &&
+                        speech.Open(platform::desktop::DesktopSpeech::kLibrary, why);
   if (speaking) platform::ListenToWords(&speech);
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);

@@ -3,6 +3,9 @@
 #include "platform/desktop/desktop_speech.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +17,7 @@
 namespace {
 
 using platform::desktop::DesktopSpeech;
+namespace fs = std::filesystem;
 
 std::string Content(const std::string& file) {
   std::ifstream in(file);
@@ -39,6 +43,33 @@ TEST(DesktopSpeech, SaysEachLineInOrderToARunningServer) {
   }
   ::unsetenv("FAKE_SPEECHD_OUT");
   EXPECT_EQ(Content(out), "$ 500\nSound is OFF !\n");
+}
+
+// The server is looked for where it makes its socket, before its library is loaded (which would
+// make folders in the player's home to look for it).
+TEST(DesktopSpeech, RunsWhereItsSocketIsOrItsAddressIsGiven) {
+  testing_support::TempFolder runtime;
+  ::unsetenv("SPEECHD_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+  std::string why;
+  EXPECT_FALSE(DesktopSpeech::ServerRuns(why));
+  EXPECT_NE(why.find("speechd.sock"), std::string::npos) << why;
+  fs::create_directory(runtime.Path() / "speech-dispatcher");
+  EXPECT_FALSE(DesktopSpeech::ServerRuns(why)) << "a folder without the socket";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = runtime / "speech-dispatcher/speechd.sock";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_TRUE(DesktopSpeech::ServerRuns(why)) << why;
+  ::close(listener);
+  fs::remove(path);
+  ::setenv("SPEECHD_ADDRESS", "inet_socket:127.0.0.1:6560", 1);
+  EXPECT_TRUE(DesktopSpeech::ServerRuns(why));
+  ::unsetenv("SPEECHD_ADDRESS");
+  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(DesktopSpeech, WithoutTheLibraryOrAServerSaysNothingAndTellsWhy) {
