@@ -58,7 +58,7 @@ void RefuseValuesThatCanOnlyFail() {
 }  // namespace
 
 void DrawOnOffButton(int card, bool on) {
-  WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT");
+  WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT", on ? "ON" : "OFF");
 }
 
 void ClearMessageArea() {

@@ -25,11 +25,11 @@ using namespace testing_support;
 // Something the screenshot shows that reads as words: a text drawn with the text output, or a row
 // of touching digit pictures ("numb" or "ball" followed by each digit, ".but").
 struct Shown {
-  enum class Kind { Text, Digits } kind;
+  enum class Kind { Text, Digits, Picture } kind;
   int x, y;  // the text's point (its left edge, the line below it); the row's top-left corner
   int font = 0, colour = 0;
-  std::string text;  // the text, or the row's digits
-  const char* family = "numb";
+  std::string text;             // the text, the row's digits, or the words of the picture
+  const char* family = "numb";  // the digit pictures' names, or the picture's file
 };
 
 Shown Text(int x, int y, int font, int colour, std::string text) {
@@ -37,6 +37,9 @@ Shown Text(int x, int y, int font, int colour, std::string text) {
 }
 Shown Digits(int x, int y, std::string digits, const char* family = "numb") {
   return {Shown::Kind::Digits, x, y, 0, 0, std::move(digits), family};
+}
+Shown Picture(int x, int y, const char* file, std::string words) {
+  return {Shown::Kind::Picture, x, y, 0, 0, std::move(words), file};
 }
 
 // The line a reader hears for it: the words, with one space between them.
@@ -75,6 +78,9 @@ std::string Difference(const GameFolder& g, const Image& shot, const Shown& s) {
       }
     }
     if (area.x2 < 0) return "the text draws nothing";
+  } else if (s.kind == Shown::Kind::Picture) {
+    model.PutOnBox(g.PictureFile(s.family), s.x, s.y);
+    area = {s.x, s.y, s.x + 20, s.y + 16};
   } else {
     for (std::size_t i = 0; i < s.text.size(); ++i) {
       const std::string file = std::string(s.family) + s.text[i] + ".but";
@@ -151,10 +157,13 @@ TEST(Describe, EachStepSaysTheWordsItsScreenshotShowsOnceInTheOrderDrawn) {
   const Step steps[] = {
       {"pass\n",
        {Digits(19, 56, card1), Digits(169, 56, card2), Digits(19, 141, miss),
-        Digits(169, 141, miss), Text(265, 31, 0, 71, "$  500")}},
+        Digits(169, 141, miss), Text(265, 31, 0, 71, "$  500"), Picture(19, 90, "CARDON.BUT", "ON"),
+        Picture(169, 90, "CARDON.BUT", "ON"), Picture(19, 175, "CARDOFF.BUT", "OFF"),
+        Picture(169, 176, "CARDOFF.BUT", "OFF")}},
       {kClickPlay + std::string("pass\n"), play},
       {"click left 20 10\npass\n", {Text(24, 30, 5, 71, "BET Per Card is $  .5")}},
       {"pass 3\n", {}},  // nothing changes: nothing is said
+      {"click left 58 183\npass\n", {Picture(19, 175, "CARDON.BUT", "ON")}},  // card 3 on
       {"key s\npass\n", {Text(24, 30, 5, 71, "Sound is OFF !")}},
       {"click right 620 10\npass\n",
        {Text(24, 30, 5, 71, "Bankroll Reset !"), Text(265, 31, 0, 71, "$  500")}},
