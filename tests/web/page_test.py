@@ -16,6 +16,7 @@ import time
 import unittest
 
 import page_support as support
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -233,8 +234,11 @@ class GamePageTest(_InABrowser):
         # The winning card's frames go on moving after the play: the game is never still, so the
         # play is over once the region has said as many lines as the headless run.
         support.press_units(self.driver, *THIRD_LAMP)
-        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(lambda d: d.execute_script(
-            "return document.getElementById('said').childElementCount;") >= len(described))
+        try:
+            WebDriverWait(self.driver, 20, poll_frequency=0.05).until(lambda d: d.execute_script(
+                "return document.getElementById('said').childElementCount;") >= len(described))
+        except TimeoutException:
+            pass  # the lines said so far, compared below, tell what is missing
 
         # What a screen reader is given: the accessibility tree's live region, line by line.
         tree = self.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
