@@ -12,7 +12,7 @@ import { inputArrived, isLeaving, saveDue, takeHide, wait } from './life-cycle.j
 import { failureOf, showEnded, showFailure } from './notices.js';
 import { tell } from './probe.js';
 import { say } from './said.js';
-import { fingerDown, placeCanvas, showPointer, showScreen } from './screen.js';
+import { fingerDown, keysOn, placeCanvas, showPointer, showScreen } from './screen.js';
 import { siteName } from './site-names.js';
 import createKorvell from './korvell.js';
 
@@ -77,6 +77,7 @@ function start() {
     placeCanvas,
     showPointer,
     fingerDown,
+    keysOn,
     say,
     toggleFullScreen,
     tone,

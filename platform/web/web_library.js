@@ -63,6 +63,11 @@ mergeInto(LibraryManager.library, {
   web_finger_at: function (down, canvasX, canvasY) {
     Module.pageHost.fingerDown(down !== 0 ? [canvasX, canvasY] : null);
   },
+  // The keys put the pointer at (x, y) on a control, whose region is given (pointer units), or
+  // on none (on 0): the page draws the arrow there and a mark around the control.
+  web_keys_at: function (on, x, y, xmin, ymin, xmax, ymax) {
+    Module.pageHost.keysOn(on !== 0 ? { x: x, y: y, region: [xmin, ymin, xmax, ymax] } : null);
+  },
   web_toggle_full_screen: function () {
     Module.pageHost.toggleFullScreen();
   },

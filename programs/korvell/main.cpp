@@ -65,6 +65,9 @@ programs::ProgramUsage Usage() {
               "(a file of the same name in the game folder wins).\n"
               "Alt+Enter or F11 switches full screen on and off; F12 switches between sharp\n"
               "whole multiples of the picture and filling the window.\n"
+              "Without a mouse: Tab, Shift+Tab and the arrow keys move the pointer from control\n"
+              "to control, Enter or Space is the left button there, Shift+F10 (or the menu key)\n"
+              "the right; on a slider Enter holds the button, the arrows move it, Enter lets go.\n"
               "Where speech-dispatcher runs (the desktop's screen reader speaks through it),\n"
               "the words the screen shows are said to it as they change.\n"};
 }

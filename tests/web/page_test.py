@@ -517,6 +517,48 @@ class GamePageTest(_InABrowser):
         support.wait_for_new_page(self.driver)
         self.assertEqual(settle(self.driver), '')
 
+    def test_the_keys_alone_reach_the_controls_as_headless_and_the_page_marks_the_one_they_are_on(self):
+        # Each poll's keys: the bet up, card 1's third digit up, card 3 on, the colour changer by
+        # Shift+F10 on the red lamp, the messages' colour, the green slider held, moved ten
+        # columns and let go, Save Color.
+        steps = [['tab', 'enter'], ['tab'] * 7 + ['enter'], ['tab'] * 38 + ['enter'],
+                 ['shift-tab'] * 43 + ['shift-f10'], ['shift-tab'] * 11 + ['enter'],
+                 ['tab'] * 5, ['enter'], ['right'] * 10, ['enter'], ['tab'] * 5 + ['enter']]
+        lines = [line for step in steps for line in [*(f'key {k}' for k in step), 'pass']]
+        folder = self.headless([*lines[:3], 'screenshot bet.png', *lines[3:], 'screenshot keys.png'])
+        open_game(self.driver, self.url)
+        typed = {'tab': Keys.TAB, 'enter': Keys.ENTER, 'right': Keys.ARROW_RIGHT}
+        for number, step in enumerate(steps):
+            chain = ActionChains(self.driver)
+            for key in step:
+                if key.startswith('shift-'):
+                    chain.key_down(Keys.SHIFT).send_keys(Keys.TAB if key == 'shift-tab' else Keys.F10)
+                    chain.key_up(Keys.SHIFT)
+                else:
+                    chain.send_keys(typed[key])
+            chain.perform()
+            if 6 <= number <= 7:  # the slider held: the game redraws it at every poll
+                support.wait_polled(self.driver)
+            else:
+                self.assertEqual(settle(self.driver), '')
+            if number == 0:
+                self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'bet.png')),
+                                      'after Tab and Enter')
+                # The arrow and the mark stand on the bet-up button (4–40, 1–16 in pointer units).
+                mark = self.driver.execute_script("""
+                    const c = document.getElementById('screen').getBoundingClientRect();
+                    const m = document.getElementById('keys-mark'), a = document.getElementById('arrow');
+                    if (m.hidden || a.hidden) return null;
+                    const r = m.getBoundingClientRect(), t = a.getBoundingClientRect();
+                    const units = (x, y) => [(x - c.left) * 640 / c.width, (y - c.top) * 200 / c.height];
+                    return [...units(r.left + r.width / 2, r.top + r.height / 2), ...units(t.left + 1, t.top + 1)];""")
+                self.assertIsNotNone(mark, 'no mark or no arrow where the keys are')
+                self.assertTrue(4 <= mark[0] <= 40 and 1 <= mark[1] <= 16, mark)
+                self.assertTrue(4 <= mark[2] <= 40 and 1 <= mark[3] <= 16, mark)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'keys.png')),
+                              'after the keys')
+        self.assertStoredStateIs(folder)
+
     def test_a_mouse_gets_the_browsers_cursor_and_no_drawn_arrow(self):
         open_game(self.driver, self.url)
         support.press_units(self.driver, *BLANK)
