@@ -1,8 +1,11 @@
 #include "platform/screen_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <vector>
+
+#include "platform/controls.h"
 
 namespace platform {
 
@@ -22,6 +25,7 @@ struct Said {
 std::vector<WordsListener*> listeners;
 std::vector<Words> shown;  // on the screen now, in the order they were drawn
 std::vector<Said> said;    // as last said, place by place
+std::string controlSaid;   // the control with the keys when last said, empty for none
 uint64_t steps = 0;
 
 // Words of a band of lines this close read as one line: a space of the screen's text font, or
@@ -104,6 +108,52 @@ void SaySettled(uint64_t before) {
   }
 }
 
+// How far above or below a control its words may lie: a card digit just under its up arrow.
+constexpr int kNextTo = 4;
+
+// The words of a control: those on it, or else the nearest of its column just above or below it
+// (a card digit between its arrows), as wide as it is or narrower (a pointer unit is half a
+// pixel: a pixel's leeway).
+std::string WordsOfControl(const Control& control) {
+  const ScreenBox box{control.region.xmin / 2, control.region.ymin, control.region.xmax / 2,
+                      control.region.ymax};
+  std::string on, near;
+  int nearest = kNextTo + 1;
+  for (const Words& w : shown) {
+    if (Overlap(w.box, box)) {
+      on += (on.empty() ? "" : " ") + w.text;
+      continue;
+    }
+    if (w.box.x1 < box.x1 - 1 || w.box.x2 > box.x2 + 1) continue;
+    const int gap = w.box.y1 > box.y2 ? w.box.y1 - box.y2 : box.y1 - w.box.y2;
+    if (gap < nearest) {
+      nearest = gap;
+      near = w.text;
+    }
+  }
+  return on.empty() ? near : on;
+}
+
+// The control the keys are on, when they have moved to another: its name and its words.
+void SayControlWithKeys() {
+  const Control* control = ControlWithKeys();
+  const std::string name = control != nullptr ? control->name : "";
+  if (name == controlSaid) return;
+  controlSaid = name;
+  if (control == nullptr) return;
+  std::string line = name;
+  const std::string words = WordsOfControl(*control);
+  const bool named = std::equal(
+      words.begin(), words.end(), name.begin(), name.end(),
+      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  if (!words.empty() && !named) line += ": " + words;  // a button whose label is its name
+  std::string spaced;  // one space between words, as every line is said
+  for (char c : line) {
+    if (c != ' ' || (!spaced.empty() && spaced.back() != ' ')) spaced += c;
+  }
+  Tell(spaced);
+}
+
 }  // namespace
 
 void ListenToWords(WordsListener* listener) {
@@ -135,6 +185,7 @@ void AllWordsCovered() {
 void SayChangedWords() {
   if (listeners.empty()) return;
   SaySettled(steps + 1);
+  SayControlWithKeys();
 }
 
 void WordsAnimationStep() {
@@ -146,6 +197,7 @@ void WordsAnimationStep() {
 void ResetScreenWords() {
   shown.clear();
   said.clear();
+  controlSaid.clear();
   steps = 0;
 }
 

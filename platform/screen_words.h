@@ -39,7 +39,9 @@ void WordsCovered(ScreenBox box);
 // The screen is cleared: no words are left.
 void AllWordsCovered();
 
-// The program waits for the player, or a tune begins: every change so far is said.
+// The program waits for the player, or a tune begins: every change so far is said, and then the
+// control the keys are on (controls.h) when they have moved to another: its name and its words,
+// those on it or the nearest above or below it ("Card 1, digit 3, up: 7").
 void SayChangedWords();
 // An animation step was shown: what was on the screen before the step before is said.
 void WordsAnimationStep();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
+
 namespace {
 
 using platform::ScreenBox;
@@ -117,6 +119,37 @@ TEST(ScreenWords, SaysEachChangeOnceAsItSettles) {
     StopListeningToWords(&heard);
     EXPECT_EQ(heard.lines, c.said);
   }
+}
+
+// The control the keys are on is said as they move to it, with its words: those on it, or the
+// nearest just above or below it within its width (pointer units are half pixels).
+TEST(ScreenWords, SaysTheControlTheKeysMoveToWithItsWords) {
+  using namespace platform;
+  ResetScreenWords();
+  Heard heard;
+  ListenToWords(&heard);
+  WordsShown(Picture(61, 56), "7");         // a card digit
+  WordsShown(Picture(82, 56), "4");         // the next one
+  WordsShown({265, 18, 300, 30}, "$ 500");  // wider than the lamp above it
+  WordsShown(Picture(19, 90), "ON");
+  WordsShown({100, 140, 130, 150}, "Save Color");
+  SayChangedWords();
+  heard.lines.clear();
+  SetControls({{"Card 1, digit 3, up", {122, 162, 40, 54}},
+               {"Card 1, digit 3, down", {122, 162, 74, 88}},
+               {"Card 1, on or off", {38, 78, 90, 106}},
+               {"Red lamp", {534, 562, 1, 17}},
+               {"Save Color", {200, 260, 140, 150}},
+               {"Far", {122, 162, 120, 130}}});
+  for (int i : {0, 1, 1, 2, 3, 4, 5, -1}) {
+    controls::state.withKeys = i;
+    SayChangedWords();
+  }
+  StopListeningToWords(&heard);
+  SetControls({});
+  EXPECT_EQ(heard.lines,
+            (std::vector<std::string>{"Card 1, digit 3, up: 7", "Card 1, digit 3, down: 7",
+                                      "Card 1, on or off: ON", "Red lamp", "Save Color", "Far"}));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct Shown {
   int font = 0, colour = 0;
   std::string text;             // the text, the row's digits, or the words of the picture
   const char* family = "numb";  // the digit pictures' names, or the picture's file
+  std::string control = {};     // the control with the keys that these are the words of
 };
 
 Shown Text(int x, int y, int font, int colour, std::string text) {
@@ -42,13 +43,21 @@ Shown Picture(int x, int y, const char* file, std::string words) {
   return {Shown::Kind::Picture, x, y, 0, 0, std::move(words), file};
 }
 
-// The line a reader hears for it: the words, with one space between them.
+// The words of the control the keys are on, said with its name.
+Shown OfControl(std::string name, Shown words) {
+  words.control = std::move(name);
+  return words;
+}
+
+// The line a reader hears for it: the words, with one space between them (after the name of the
+// control they are the words of).
 std::string LineOf(const Shown& s) {
   std::string words = s.text;
   if (s.kind == Shown::Kind::Digits) {
     words.clear();
     for (char d : s.text) words += std::string(words.empty() ? "" : " ") + d;
   }
+  if (!s.control.empty()) words = s.control + ": " + words;
   std::istringstream in(words);
   std::string line, word;
   while (in >> word) line += (line.empty() ? "" : " ") + word;
@@ -167,6 +176,11 @@ TEST(Describe, EachStepSaysTheWordsItsScreenshotShowsOnceInTheOrderDrawn) {
       {"key s\npass\n", {Text(24, 30, 5, 71, "Sound is OFF !")}},
       {"click right 620 10\npass\n",
        {Text(24, 30, 5, 71, "Bankroll Reset !"), Text(265, 31, 0, 71, "$  500")}},
+      // The keys from the third lamp, where the mouse left the pointer, to card 1's third up
+      // arrow (its digit no match of the draw), then to the next one.
+      {"key tab\nkey tab\nkey tab\npass\n",
+       {OfControl("Card 1, digit 3, up", Digits(61, 56, card1.substr(2, 1)))}},
+      {"key tab\npass\n", {OfControl("Card 1, digit 4, up", Digits(82, 56, card1.substr(3, 1)))}},
   };
 
   std::string script;
