@@ -11,6 +11,7 @@ import { kFolder, loadGameFolder, storeFrom } from './game-folder.js';
 import { inputArrived, isLeaving, saveDue, takeHide, wait } from './life-cycle.js';
 import { failureOf, showEnded, showFailure } from './notices.js';
 import { tell } from './probe.js';
+import { say } from './said.js';
 import { fingerDown, keysOn, placeCanvas, showPointer, showScreen } from './screen.js';
 import { siteName } from './site-names.js';
 import createKorvell from './korvell.js';
@@ -77,6 +78,7 @@ function start() {
     showPointer,
     fingerDown,
     keysOn,
+    say,
     toggleFullScreen,
     tone,
     storeFiles: (names) => storeFrom(program.FS, names),

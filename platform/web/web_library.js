@@ -26,6 +26,11 @@ mergeInto(LibraryManager.library, {
     Module.pageHost.inputArrived();
   },
 
+  // A line of the words the screen shows, for the page's live region.
+  web_say: function (text, length) {
+    Module.pageHost.say(UTF8ToString(text, length));
+  },
+
   // The screen: 320 × 200 RGBA pixels at the address, shown at once.
   web_show_screen: function (rgba) {
     Module.pageHost.showScreen(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
