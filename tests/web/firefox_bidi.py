@@ -153,6 +153,8 @@ class Firefox:
         self.command('browsingContext.activate', context=self.tabs[-1])
 
     def close(self):
+        if self.loop.is_closed():
+            return
         try:
             if self.socket is not None:
                 try:
@@ -171,6 +173,12 @@ class Firefox:
         finally:
             self.loop.close()
             shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
 
 async def _connect(address):
