@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/input_event.h"
@@ -31,6 +32,7 @@ int web_save_due();
 int web_page_newly_hidden();
 void web_show_failure(const char* message);
 void web_polled(int waiting);
+void web_keys_at(int on, int x, int y, int xmin, int ymin, int xmax, int ymax);
 void web_program_ended(int status);
 }
 
@@ -101,7 +103,7 @@ void WebBackend::ShowScreen() {
   for (std::size_t i = 0; i < d.pixels.size(); ++i) rgba_[i] = colours[d.pixels[i]];
   web_show_screen(reinterpret_cast<const uint8_t*>(rgba_.data()));
   shownChanges_ = d.changes;
-  lastShow_ = Clock::now();
+  pacing_.RedrawShown(Clock::now());
 }
 
 void WebBackend::UpdateCursor() {
@@ -116,7 +118,7 @@ void WebBackend::UpdateCursor() {
 void WebBackend::ShowIfChanged() {
   UpdateCursor();
   if (display::state.changes == shownChanges_) return;
-  WaitUntil(lastShow_ + kRefresh);
+  WaitUntil(pacing_.NextRedraw(kRefresh));
   ShowScreen();
 }
 
@@ -133,7 +135,24 @@ Point WebBackend::PointerUnitsAt(double canvasX, double canvasY) const {
   return PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
 }
 
+void WebBackend::ShowKeys() {
+  std::array<int, 7> now{};
+  if (const Control* c = ControlWithKeys(); c != nullptr && PointerVisible()) {
+    now = {1,
+           input::pointer.x,
+           input::pointer.y,
+           c->region.xmin,
+           c->region.ymin,
+           c->region.xmax,
+           c->region.ymax};
+  }
+  if (now == keysShown_) return;
+  keysShown_ = now;
+  web_keys_at(now[0], now[1], now[2], now[3], now[4], now[5], now[6]);
+}
+
 void WebBackend::Poll() {
+  ShowKeys();  // as the last poll's keys left them
   TouchBeforePoll(touch_);
   const bool drawn = display::state.changes != polledChanges_;
   if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ && web_save_due() == 0) {

@@ -51,6 +51,8 @@ class WebBackend final : public Backend {
  private:
   void ShowScreen();
   void UpdateCursor();
+  // The arrow where the keys put the pointer, and the mark of their control, on the page.
+  void ShowKeys();
   void ShowIfChanged();
 
   PixelShape shape_ = PixelShape::Tall;
@@ -60,10 +62,10 @@ class WebBackend final : public Backend {
   uint64_t polledChanges_ = 0;
   Pacing pacing_;
   bool cursorShown_ = true;
-  Pacing::SteadyClock::time_point lastShow_{};
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
   NoteClock virtualClock_;  // from it, moved by the notes alone, as the headless driver's
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
+  std::array<int, 7> keysShown_{};                             // as ShowKeys last told the page
   TouchSource touch_;                                          // the finger on the canvas
 };
 

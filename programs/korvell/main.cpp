@@ -59,7 +59,10 @@ programs::ProgramUsage Usage() {
               "\n"
               "(a file of the same name in the game folder wins).\n"
               "Alt+Enter or F11 switches full screen on and off; F12 switches between sharp\n"
-              "whole multiples of the picture and filling the window.\n"};
+              "whole multiples of the picture and filling the window.\n"
+              "Without a mouse: Tab, Shift+Tab and the arrow keys move the pointer from control\n"
+              "to control, Enter or Space is the left button there, Shift+F10 (or the menu key)\n"
+              "the right; on a slider Enter holds the button, the arrows move it, Enter lets go.\n"};
 }
 
 // The session whose window a failure's dialog shows over (none open yet: the dialog alone).

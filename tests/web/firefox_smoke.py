@@ -21,12 +21,21 @@ FIRST_LAMP = (548, 10)
 CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 
 SETTLED = """
-    const p = window.korvellPage;
+    const p = window.korvellProbe;
     return !!(p && (p.ended || (p.waitingStill && p.stillInputs === p.inputs)));"""
 
 
 class Firefox(firefox_bidi.Firefox):
-    """The browser with what the smoke asks of the game's page."""
+    """The browser with what the smoke asks of the game's page, whose tabs get the page's probe
+    (page_probe.js) before the page's own scripts run."""
+
+    def __init__(self):
+        super().__init__()
+        try:
+            self.command('script.addPreloadScript', functionDeclaration=f'() => {{\n{support.PROBE}\n}}')
+        except BaseException:
+            self.close()
+            raise
 
     def until(self, js, timeout=20):
         end = time.monotonic() + timeout
@@ -37,7 +46,7 @@ class Firefox(firefox_bidi.Firefox):
 
     def settle(self):
         self.until(SETTLED)
-        return self.run("return window.korvellPage.ended ? document.getElementById('notice-text').textContent : '';")
+        return self.run("return window.korvellProbe.ended ? document.getElementById('notice-text').textContent : '';")
 
     def open_game(self, url):
         self.goto(url)
@@ -89,7 +98,7 @@ class FirefoxSmokeTest(unittest.TestCase):
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'played.png')), 'after a play')
         # Without a sound device Firefox's sound never starts: a second into the play the page
         # closes its context, whose notes go with it.
-        self.assertEqual(firefox.run('const p = window.korvellPage; return [p.audio, p.audioWaiting.length];'),
+        self.assertEqual(firefox.run('const p = window.korvellProbe; return [p.audio, p.audioWaiting.length];'),
                          [None, 0])
         self.assertRegex(firefox.click_units(*FIRST_LAMP), 'has ended')
 
