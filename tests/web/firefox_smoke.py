@@ -96,10 +96,11 @@ class FirefoxSmokeTest(unittest.TestCase):
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'start.png')), 'the first screen')
         self.assertEqual(firefox.click_units(*THIRD_LAMP), '')
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'played.png')), 'after a play')
-        # Without a sound device Firefox's sound never starts: a second into the play the page
-        # closes its context, whose notes go with it.
-        self.assertEqual(firefox.run('const p = window.korvellProbe; return [p.audio, p.audioWaiting.length];'),
-                         [None, 0])
+        # Without a sound device Firefox's sound may never start: five seconds into the play the
+        # page closes such a context, whose notes go with it; at most a second's worth wait.
+        firefox.until('const p = window.korvellProbe;'
+                      'return p.audio === null || p.audio.state === "running";')
+        self.assertLessEqual(firefox.run('return window.korvellProbe.audioWaiting.length;'), 5)
         self.assertRegex(firefox.click_units(*FIRST_LAMP), 'has ended')
 
         self.assertEqual(firefox.open_game(server.url), '')
