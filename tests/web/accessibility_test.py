@@ -135,6 +135,7 @@ for (const e of candidates) {
   focusable.push({
     name: e.id || e.textContent.trim(),
     focused: document.activeElement === e,
+    ariaHidden: !!e.closest('[aria-hidden="true"]'),
     box: [r.left, r.top, r.width, r.height],
     inView: r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
             r.right <= innerWidth && r.bottom <= innerHeight,
@@ -228,11 +229,7 @@ def check_aria_hidden(facts, tree):
     for e in facts['elements']:
         if e['tag'] == 'body' and e['attributes'].get('aria-hidden') == 'true':
             faults.append('the body is hidden from a screen reader')
-    hidden = {n.get('backendDOMNodeId') for n in tree if n.get('ignored')}
-    for n in tree:
-        focusable = any(p['name'] == 'focusable' and p['value'].get('value') for p in n.get('properties', []))
-        if focusable and n.get('backendDOMNodeId') in hidden:
-            faults.append(f"a focusable element hidden from a screen reader (node {n.get('backendDOMNodeId')})")
+    faults += [f"{f['name']}: focusable, but hidden from a screen reader" for f in facts['focusable'] if f['ariaHidden']]
     return faults
 
 
@@ -326,6 +323,10 @@ def check_viewport(facts, tree):
     return sorted(faults)
 
 
+def expected(check):
+    return ZOOM_EXCEPTION if check is check_viewport else []
+
+
 CHECKS = [
     ('html lang', check_lang),
     ('title', check_title),
@@ -370,8 +371,37 @@ class AccessibilityAuditTest(unittest.TestCase):
         for name, check in CHECKS:
             with self.subTest(name):
                 faults = check(facts, tree)
-                self.assertEqual(faults, ZOOM_EXCEPTION if check is check_viewport else [])
+                self.assertEqual(faults, expected(check))
         return facts
+
+    def test_each_check_finds_its_fault(self):
+        # A fault of each kind put into the page: each check must report it, and it alone.
+        faults = [
+            (check_lang, "document.documentElement.lang = '';"),
+            (check_title, "document.title = '';"),
+            (check_control_names, "document.getElementById('full-screen').textContent = '';"
+                                  "document.getElementById('full-screen').title = '';"),
+            (check_duplicate_ids, "const d = document.createElement('div'); d.id = 'arrow'; d.hidden = true;"
+                                  "document.body.append(d);"),
+            (check_aria, "document.getElementById('said').setAttribute('aria-relevant', 'everything');"),
+            (check_aria_hidden, "document.getElementById('bar').setAttribute('aria-hidden', 'true');"),
+            (check_images, "document.getElementById('screen').removeAttribute('aria-label');"),
+            (check_live_region, "document.getElementById('said').removeAttribute('aria-live');"),
+            (check_contrast, "document.getElementById('bar-hint').style.color = '#555';"),
+            (check_tabindex, "document.getElementById('full-screen').tabIndex = 2;"),
+            (check_focus, "document.getElementById('full-screen').style.outline = 'none';"),
+            (check_target_size, "const b = document.createElement('button'); b.textContent = 'x';"
+                                "b.style.fontSize = '8px'; document.getElementById('bar').append(b);"),
+            (check_viewport, "document.querySelector('meta[name=viewport]').content = 'width=800';"),
+        ]
+        for check, fault in faults:
+            with self.subTest(check.__name__):
+                open_game(self.driver, self.url + '?clock=43200')
+                self.driver.execute_script(fault)
+                tree = self.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+                facts = self.driver.execute_script(PAGE_FACTS)
+                failing = [c.__name__ for _, c in CHECKS if c(facts, tree) != expected(c)]
+                self.assertEqual(failing, [check.__name__])
 
     def test_the_desktop_page(self):
         open_game(self.driver, self.url + '?clock=43200')
