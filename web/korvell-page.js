@@ -5,7 +5,8 @@
 //
 // Address parameters: ?clock=SECONDS starts the game's clock at that time of day and moves it
 // only by the notes played, as korvell-headless --clock does, so a play draws the same digits;
-// ?square-pixels shows square pixels instead of the 4:3 picture.
+// ?square-pixels shows square pixels instead of the 4:3 picture; ?replay replays the recording
+// chosen on the page before (korvell-recordings.js).
 'use strict';
 
 (function () {
@@ -15,6 +16,7 @@
   const params = new URLSearchParams(window.location.search);
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
+  const recordings = window.korvellRecordings;
 
   // Seconds since midnight as korvell-headless reads --clock: digits, at most two decimals.
   function clockStart(text) {
@@ -71,6 +73,9 @@
     document.getElementById('notice-text').textContent = text;
     document.getElementById('notice-help').textContent = help;
     document.getElementById('start-afresh').hidden = !afresh;
+    document.getElementById('start-again').textContent =
+        recordings.replaying ? 'Back to your game' : 'Start again';
+    document.getElementById('save-recording').hidden = true;
     document.getElementById('notice').hidden = false;
     document.getElementById('start-again').focus();
   }
@@ -82,6 +87,7 @@
     game: 'Start again tries once more. Start afresh deletes the game\'s folder kept in this ' +
           'browser, with your money, your cards and your colours, and the game begins as on a ' +
           'first visit.',
+    replay: 'This recording cannot be replayed. Your game is as you left it.',
   };
 
   // kind: 'refused' (the browser refuses the page its site data), 'held' (another page has the
@@ -89,14 +95,25 @@
   page.showFailure = function (message, kind) {
     page.ended = true;
     console.error(message);
-    const help = kHelp[kind] || kHelp.game;
+    const help = kHelp[recordings.replaying ? 'replay' : kind] || kHelp.game;
     showNotice('The Korvell Lottery - error', message, help, help === kHelp.game);
+    recordings.offerOnFailure();
   };
 
   page.showEnded = function () {
     page.ended = true;
+    if (recordings.replaying) {
+      showNotice('The Korvell Lottery', 'The replay has ended.', '', false);
+      return;
+    }
     showNotice('The Korvell Lottery', 'The game has ended. Your money stays in this browser.', '',
                false);
+  };
+
+  // The program has ended with the status (after its failure's message, or its way out).
+  page.programEnded = function (status) {
+    recordings.ended();
+    if (status === 0) page.showEnded();
   };
 
   function failureOf(e) {
@@ -104,7 +121,8 @@
   }
 
   document.getElementById('start-again').addEventListener('click', function () {
-    window.location.reload();
+    if (recordings.replaying) recordings.backToTheGame();
+    else window.location.reload();
   });
 
   const kAfreshQuestion =
@@ -603,6 +621,20 @@
     return files;
   }
 
+  // A replay's folder: the site's files, and in /replay the recording, whose start the program lays
+  // out over them. The player's folder is not opened. Without a recording (the replay's page
+  // loaded again) the page goes back to the player's game.
+  let replayed = null;
+  async function replayFolder() {
+    const [files, chosen] = await Promise.all([shippedFiles(), recordings.chosenReplay()]);
+    if (chosen === null) {
+      recordings.backToTheGame();
+      return new Promise(function () {});
+    }
+    replayed = chosen;
+    return files;
+  }
+
   // Once the game has what it starts with, the service worker keeps this version of the site
   // for the next starts, which then need no network; a newer version on the server is kept in
   // the background and used from the start after. Its downloads wait so as not to slow this
@@ -663,7 +695,7 @@
 
   // The folder loads while the browser compiles the game, which it starts to fetch at once rather
   // than once korvell.js has loaded; the game starts when both are done.
-  const gameFolder = loadGameFolder();
+  const gameFolder = recordings.replaying ? replayFolder() : loadGameFolder();
   gameFolder.catch(function () {});
   // A server that does not call korvell.wasm application/wasm gets it compiled from its bytes.
   const wasm = siteName('wasm', 'korvell.wasm');
@@ -691,6 +723,11 @@
       gameFolder.then(function (files) {
         Module.FS.mkdir(kFolder);
         for (const [n, bytes] of files) Module.FS.writeFile(kFolder + '/' + n, bytes);
+        if (replayed !== null) {
+          Module.FS.mkdir('/replay');
+          Module.FS.writeFile('/replay/' + replayed.name, replayed.bytes);
+        }
+        recordings.running(Module);
         Module.removeRunDependency('game folder');
       }).catch(function (e) {
         page.showFailure(failureOf(e), e && e.kind);

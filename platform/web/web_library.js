@@ -157,7 +157,7 @@ mergeInto(LibraryManager.library, {
   // The program has ended: 0 by its own way out (the page offers to start again), 1 after a
   // failure, whose message is on the page already.
   web_program_ended: function (status) {
-    if (status === 0) Module.korvellPage.showEnded();
+    Module.korvellPage.programEnded(status);
   },
 
   web_show_failure: function (message) {

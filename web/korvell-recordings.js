@@ -1,0 +1,284 @@
+// The page's recordings: every game is recorded by the program (programs/korvell-web/main.cpp)
+// into its memory; this keeps the recording of this game and of the last few in the browser
+// (IndexedDB), saves one as a file to send with a report, and takes a recording the player chooses
+// (a file picker, or a file dropped on the page) to replay. A replay is a page of its own
+// (?replay in the address): the game folder is made from the site's files and the recording's
+// start alone, nothing of it is stored, and "Back to your game" returns to the player's game.
+'use strict';
+
+(function () {
+  // The recordings kept: this game's and the four before it.
+  const kKept = 5;
+  // The longest file taken to replay: hours of play, more than the page itself records.
+  const kMostReplayBytes = 16 * 1024 * 1024;
+  const kRecording = '/recordings/session.txt';
+  const kKeepEvery = 5000;  // milliseconds between two looks at the recording while it grows
+  const kStore = 'recordings';  // the recordings, keyed by their game's start (ms since 1970)
+  const kChosen = 'chosen';  // the recording chosen to replay, as the replay's page starts
+
+  const params = new URLSearchParams(window.location.search);
+  const replaying = params.has('replay');
+  const started = Date.now();
+  let module = null;  // the program, once it runs
+  let keptLength = -1;  // of this game's recording as last stored
+  let keeper = null;
+
+  function databaseName() {
+    const path = window.location.pathname;
+    return 'korvell recordings ' + (path.slice(0, path.lastIndexOf('/') + 1) || '/');
+  }
+
+  function request(r) {
+    return new Promise(function (resolve, reject) {
+      r.onsuccess = function () { resolve(r.result); };
+      r.onerror = function () { reject(r.error); };
+    });
+  }
+
+  function done(transaction) {
+    return new Promise(function (resolve, reject) {
+      transaction.oncomplete = function () { resolve(); };
+      transaction.onabort = transaction.onerror = function () { reject(transaction.error); };
+    });
+  }
+
+  let opened = null;
+  function database() {
+    if (opened === null) {
+      const open = indexedDB.open(databaseName(), 1);
+      open.onupgradeneeded = function () {
+        open.result.createObjectStore(kStore);
+        open.result.createObjectStore(kChosen);
+      };
+      opened = request(open);
+      opened.catch(function () { opened = null; });
+    }
+    return opened;
+  }
+
+  // The recordings kept, newest first: [{started, bytes}].
+  async function keptRecordings() {
+    const db = await database();
+    const objects = db.transaction(kStore, 'readonly').objectStore(kStore);
+    const [keys, values] = await Promise.all([request(objects.getAllKeys()),
+                                              request(objects.getAll())]);
+    return keys.map(function (k, i) { return { started: k, bytes: values[i] }; }).reverse();
+  }
+
+  // This game's recording as the program has written it so far, or null.
+  function currentBytes() {
+    if (module === null) return null;
+    try {
+      return module.FS.readFile(kRecording);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Stores this game's recording when it has grown, and lets the oldest beyond kKept go.
+  async function keep() {
+    const bytes = currentBytes();
+    if (bytes === null || bytes.length === keptLength) return;
+    keptLength = bytes.length;
+    const db = await database();
+    const transaction = db.transaction(kStore, 'readwrite');
+    const objects = transaction.objectStore(kStore);
+    objects.put(bytes, started);
+    const keys = await request(objects.getAllKeys());
+    for (const key of keys.slice(0, Math.max(0, keys.length - kKept))) objects.delete(key);
+    await done(transaction);
+  }
+  function keepQuietly() {
+    keep().catch(function (e) { console.warn('the recording is not kept: ' + e); });
+  }
+
+  function twoDigits(n) {
+    return String(n).padStart(2, '0');
+  }
+  function fileName(startedMs) {
+    const d = new Date(startedMs);
+    return 'korvell-recording-' + d.getFullYear() + '-' + twoDigits(d.getMonth() + 1) + '-' +
+        twoDigits(d.getDate()) + '-' + twoDigits(d.getHours()) + twoDigits(d.getMinutes()) +
+        twoDigits(d.getSeconds()) + '.txt';
+  }
+
+  function saveFile(bytes, startedMs) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = fileName(startedMs);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+
+  // This game's recording as a file: as far as it has come, or as it was last kept.
+  async function saveThisGame() {
+    let bytes = currentBytes();
+    if (bytes === null) {
+      const kept = (await keptRecordings()).find(function (r) { return r.started === started; });
+      if (!kept) return;
+      bytes = kept.bytes;
+    }
+    saveFile(bytes, started);
+  }
+
+  // The list of the recordings kept, each with its button to save it.
+  const dialog = document.getElementById('recordings');
+  const list = document.getElementById('recordings-list');
+  function sizeText(bytes) {
+    return bytes < 1024 ? bytes + ' bytes' : Math.ceil(bytes / 1024) + ' KB';
+  }
+  async function showRecordings() {
+    let kept = [];
+    try {
+      await keep();
+      kept = await keptRecordings();
+    } catch (e) {
+      console.warn('the recordings kept cannot be read: ' + e);
+    }
+    list.textContent = '';
+    if (kept.length === 0) {
+      const none = document.createElement('li');
+      none.textContent = 'No game has been recorded in this browser yet.';
+      list.appendChild(none);
+    }
+    for (const r of kept) {
+      const item = document.createElement('li');
+      const when = new Date(r.started).toLocaleString();
+      item.textContent = (r.started === started ? 'This game, from ' : 'The game of ') + when +
+          ' (' + sizeText(r.bytes.length) + ') ';
+      const save = document.createElement('button');
+      save.type = 'button';
+      save.textContent = 'Save';
+      save.addEventListener('click', function () {
+        saveFile(r.started === started ? currentBytes() || r.bytes : r.bytes, r.started);
+      });
+      item.appendChild(save);
+      list.appendChild(item);
+    }
+    dialog.showModal();
+  }
+
+  // The address of the player's game, or of a replay, from this page's (its other parameters kept).
+  function address(replay) {
+    const p = new URLSearchParams(window.location.search);
+    p.delete('replay');
+    if (replay) p.set('replay', '');
+    const search = p.toString().replace(/=(&|$)/g, '$1');
+    return window.location.pathname + (search ? '?' + search : '');
+  }
+
+  function backToTheGame() {
+    window.location.replace(address(false));
+  }
+
+  // A recording the player chose: kept for the replay's page, which this page becomes. Leaving
+  // this page first saves the game as leaving it does.
+  async function replayFile(file) {
+    if (file.size > kMostReplayBytes) {
+      window.alert(file.name + ' is ' + sizeText(file.size) + ': a recording to replay is at most ' +
+                   sizeText(kMostReplayBytes) + '.');
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const db = await database();
+    const transaction = db.transaction(kChosen, 'readwrite');
+    transaction.objectStore(kChosen).put({ name: file.name, bytes: bytes }, 'replay');
+    await done(transaction);
+    window.location.assign(address(true));
+  }
+  function replayQuietly(file) {
+    replayFile(file).catch(function (e) {
+      window.alert('The recording cannot be replayed: ' + e);
+    });
+  }
+
+  // The recording chosen to replay, taken from the browser: {name, bytes}, or null.
+  async function takeChosen() {
+    const db = await database();
+    const transaction = db.transaction(kChosen, 'readwrite');
+    const objects = transaction.objectStore(kChosen);
+    const chosen = await request(objects.get('replay'));
+    objects.delete('replay');
+    await done(transaction);
+    return chosen || null;
+  }
+
+  // A name the replay's folder can hold, for the lines its refusals name.
+  function plainName(name) {
+    const plain = String(name).replace(/[/\\\u0000-\u001f]/g, '_');
+    return plain === '' || plain === '.' || plain === '..' ? 'recording.txt' : plain;
+  }
+
+  const picker = document.getElementById('replay-file');
+  picker.addEventListener('change', function () {
+    if (picker.files.length > 0) replayQuietly(picker.files[0]);
+    picker.value = '';
+  });
+  document.getElementById('replay-choose').addEventListener('click', function () {
+    picker.click();
+  });
+  document.getElementById('recordings-close').addEventListener('click', function () {
+    dialog.close();
+  });
+  for (const button of document.querySelectorAll('.recordings-open')) {
+    button.addEventListener('click', function (e) {
+      e.currentTarget.blur();
+      showRecordings();
+    });
+  }
+  document.getElementById('save-recording').addEventListener('click', function () {
+    saveThisGame().catch(function (e) { console.warn('the recording cannot be saved: ' + e); });
+  });
+  document.getElementById('replay-stop').addEventListener('click', backToTheGame);
+  window.addEventListener('dragover', function (e) {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+  });
+  window.addEventListener('drop', function (e) {
+    const files = e.dataTransfer ? e.dataTransfer.files : [];
+    if (files.length === 0) return;
+    e.preventDefault();
+    replayQuietly(files[0]);
+  });
+
+  if (replaying) {
+    document.documentElement.classList.add('replaying');
+    // Esc stops the replay, as in the window.
+    window.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape' && !dialog.open) backToTheGame();
+    });
+  }
+
+  window.korvellRecordings = {
+    replaying: replaying,
+    // The replay's recording: {name, bytes}, its name one the folder can hold; null when there is
+    // none (the replay's page loaded again).
+    chosenReplay: async function () {
+      const chosen = await takeChosen();
+      if (chosen === null) return null;
+      document.getElementById('replay-name').textContent = 'Replaying ' + chosen.name;
+      return { name: plainName(chosen.name), bytes: chosen.bytes };
+    },
+    backToTheGame: backToTheGame,
+    // The program runs: its recording is kept from now on, and as the page is hidden or left.
+    running: function (program) {
+      module = program;
+      if (replaying) return;
+      keeper = setInterval(keepQuietly, kKeepEvery);
+      document.addEventListener('visibilitychange', function () {
+        if (document.hidden) keepQuietly();
+      });
+      window.addEventListener('pagehide', keepQuietly);
+    },
+    // The program has ended: its recording is whole, and kept once more.
+    ended: function () {
+      clearInterval(keeper);
+      if (!replaying) keepQuietly();
+    },
+    // The notice after a failure offers this game's recording.
+    offerOnFailure: function () {
+      document.getElementById('save-recording').hidden = replaying || currentBytes() === null;
+    },
+  };
+})();
