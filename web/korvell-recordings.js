@@ -12,7 +12,7 @@
   // The longest file taken to replay: hours of play, more than the page itself records.
   const kMostReplayBytes = 16 * 1024 * 1024;
   const kRecording = '/recordings/session.txt';
-  const kKeepEvery = 5000;  // milliseconds between two looks at the recording while it grows
+  const kKeepEvery = 2000;  // milliseconds between two looks at the recording while it grows
   const kStore = 'recordings';  // the recordings, keyed by their game's start (ms since 1970)
   const kChosen = 'chosen';  // the recording chosen to replay, as the replay's page starts
 
