@@ -734,7 +734,10 @@
       });
     }],
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    printErr: function (text) {
+      console.error(text);
+      recordings.said(text);
+    },
     onAbort: function (what) { page.showFailure('The game stopped: ' + what); },
     korvellPage: page,
   };

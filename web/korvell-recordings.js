@@ -276,6 +276,15 @@
       clearInterval(keeper);
       if (!replaying) keepQuietly();
     },
+    // What the program says of a replay before it starts (another version of the game made the
+    // recording, say) is said in the replay's bar too.
+    said: function (text) {
+      if (!replaying) return;
+      const line = document.createElement('span');
+      line.className = 'replay-said';
+      line.textContent = text.replace(/^korvell: /, '');
+      document.getElementById('replay-name').after(line);
+    },
     // The notice after a failure offers this game's recording.
     offerOnFailure: function () {
       document.getElementById('save-recording').hidden = replaying || currentBytes() === null;
