@@ -282,7 +282,7 @@
       if (!replaying) return;
       const line = document.createElement('span');
       line.className = 'replay-said';
-      line.textContent = text.replace(/^korvell: /, '');
+      line.textContent = line.title = text.replace(/^korvell: /, '');
       document.getElementById('replay-name').after(line);
     },
     // The notice after a failure offers this game's recording.
