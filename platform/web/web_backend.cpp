@@ -116,7 +116,7 @@ void WebBackend::ShowScreen() {
   for (std::size_t i = 0; i < d.pixels.size(); ++i) rgba_[i] = colours[d.pixels[i]];
   web_show_screen(reinterpret_cast<const uint8_t*>(rgba_.data()));
   shownChanges_ = d.changes;
-  lastShow_ = Clock::now();
+  pacing_.RedrawShown(Clock::now());
 }
 
 void WebBackend::UpdateCursor() {
@@ -131,7 +131,7 @@ void WebBackend::UpdateCursor() {
 void WebBackend::ShowIfChanged() {
   UpdateCursor();
   if (display::state.changes == shownChanges_) return;
-  WaitUntil(lastShow_ + kRefresh);
+  WaitUntil(pacing_.NextRedraw(kRefresh));
   ShowScreen();
 }
 

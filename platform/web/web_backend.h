@@ -73,7 +73,6 @@ class WebBackend final : public Backend, private replay::PacedReplay::Screen {
   uint64_t polledChanges_ = 0;
   Pacing pacing_;
   bool cursorShown_ = true;
-  Pacing::SteadyClock::time_point lastShow_{};
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
   NoteClock virtualClock_;  // from it, moved by the notes alone, as the headless driver's
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel

@@ -227,6 +227,18 @@ TEST_P(RecordedInTheWindow, ReplaysHeadlessToTheSameScreensAndFiles) {
   EXPECT_EQ(window.substr(window.rfind('\n', window.size() - 2) + 1),
             replayed.substr(replayed.rfind('\n', replayed.size() - 2) + 1));
   EXPECT_EQ(window, replayed);
+
+  // The recording alone is enough: played on a folder made from the start it carries, with
+  // nothing of the player's folder, it gives the same screens and the same state file.
+  const fs::path alone = scratch_ / "from-its-start";
+  const std::string aloneScreens = scratch_ / "alone.screens";
+  const auto a = RunCommand({KORVELL_HEADLESS_PATH, "--dir", alone.string(), "--script", recording_,
+                             "--screens", aloneScreens},
+                            scratch_.Path());
+  ASSERT_EQ(a.exitStatus, 0) << a.standardError;
+  EXPECT_EQ(a.standardError, "");
+  EXPECT_EQ(ReadFileText(aloneScreens), window);
+  EXPECT_EQ(ReadFileText(alone / "jackpot.odf"), ReadFileText(game_.Path() / "jackpot.odf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
