@@ -28,6 +28,7 @@ RED_PLUS = (376, 85)
 SAVE_COLOUR = (500, 130)
 COLOUR_EXIT = (550, 15)
 WIN_CLOCK = '1185'  # a play at 0:19:45 draws digits that win on the first-install cards
+STILL_CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 # A session through what a recording must carry: the page hidden (which saves), a colour mixed and
 # saved in the colour changer, the bankroll reset (a right click on the third lamp), a play with
 # wins, and the game ended by the first lamp. The cards that won are animated from then on: the
@@ -174,7 +175,7 @@ class PageRecordingTest(_InABrowser):
 
     def test_the_recordings_control_saves_this_game_by_the_keyboard(self):
         saved_to = self.downloads()
-        open_game(self.driver, self.url)
+        open_game(self.driver, f'{self.url}?clock={STILL_CLOCK}')
         self.assertEqual(click_units(self.driver, *THIRD_LAMP), '')
         button = self.driver.find_element(By.CSS_SELECTOR, '#bar .recordings-open')
         button.send_keys('\n')  # focused and pressed: the control is the keyboard's too
