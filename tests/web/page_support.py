@@ -802,3 +802,8 @@ def drop_file(driver, name, data):
         document.getElementById('screen').dispatchEvent(
             new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));""",
         name, base64.b64encode(data).decode('ascii'))
+
+
+def folder_databases(driver):
+    """The names of the origin's IndexedDB databases that hold game folders (not the recordings')."""
+    return [d for d in databases(driver) if not d.startswith(recordings_database(''))]
