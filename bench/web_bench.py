@@ -55,7 +55,7 @@ def download(server):
         support.site_kept(browser.driver)
         worker = server.requests(clear=True)
     rows = []
-    for name in ('korvell.wasm', 'korvell.js'):
+    for name in ('korvell.wasm', 'korvell-page.js'):
         stem, ext = name.rsplit('.', 1)
         r = next(r for r in page if r.path.startswith(f'/{stem}.') and r.path.endswith(f'.{ext}'))
         rows.append(f'{name}: {kb(r.raw)} raw, {kb(r.sent)} gzip')
@@ -72,8 +72,8 @@ def download(server):
 
 def first_frame(driver):
     support.WebDriverWait(driver, 30, poll_frequency=0.01).until(lambda d: d.execute_script(
-        'return !!(window.korvellPage && window.korvellPage.firstFrameMs !== null);'))
-    return driver.execute_script('return window.korvellPage.firstFrameMs;')
+        'return !!(window.korvellProbe && window.korvellProbe.firstFrameMs !== null);'))
+    return driver.execute_script('return window.korvellProbe.firstFrameMs;')
 
 
 def visit(driver, url, network=None):
@@ -189,7 +189,7 @@ def still_figures(url):
         before = still_cost(browser, settle_seconds=10)  # past the tiering up of the game's code
         support.click_units(driver, *THIRD_LAMP)  # sound is on in a first install
         support.WebDriverWait(driver, 20, poll_frequency=0.05).until(lambda d: d.execute_script(
-            "return window.korvellPage.audio.state === 'suspended';"))
+            "return window.korvellProbe.audio.state === 'suspended';"))
         after = still_cost(browser, settle_seconds=5)
     return empty, before, after
 

@@ -41,7 +41,7 @@ def main():
         support.wait_ended(driver, 60)
         played = time.monotonic() - start
         recording = bytes(driver.execute_script(
-            "return Array.from(window.Module.FS.readFile('/recordings/session.txt'));"))
+            "return Array.from(window.korvellProbe.program.FS.readFile('/recordings/session.txt'));"))
         screens = support.page_screens(driver)
     folder = tempfile.mkdtemp(prefix='korvell-recording-size-')
     try:

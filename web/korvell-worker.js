@@ -20,10 +20,9 @@ const kKept = kPrefix + kSite.version;
 // of a version drops the versions begun before it, never one being kept after it.
 const kBegun = new URL('.korvell-kept-since', kScope).href;
 
-function sha256(buffer) {
-  return crypto.subtle.digest('SHA-256', buffer).then(function (digest) {
-    return 'sha256-' + btoa(String.fromCharCode.apply(null, new Uint8Array(digest)));
-  });
+async function sha256(buffer) {
+  const digest = await crypto.subtle.digest('SHA-256', buffer);
+  return 'sha256-' + btoa(String.fromCharCode.apply(null, new Uint8Array(digest)));
 }
 
 // The caches of this copy's other versions: [name, cache].
@@ -101,6 +100,17 @@ async function serve(request, key) {
   return fetch(request);
 }
 
+// The page, once the versions begun before this one have gone (or are left for a later start,
+// when that fails).
+async function servePage(request) {
+  try {
+    await dropEarlierVersions();
+  } catch (e) {
+    console.warn(e);
+  }
+  return serve(request, kPage);
+}
+
 self.addEventListener('fetch', function (event) {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(kScope)) return;
@@ -108,8 +118,7 @@ self.addEventListener('fetch', function (event) {
   const path = url.origin + url.pathname;
   // The page is the folder's address or its index.html, whatever its parameters (?clock=...).
   if (request.mode === 'navigate' && (path === kScope || path === kPage)) {
-    const dropped = dropEarlierVersions().catch(function (e) { console.warn(e); });
-    event.respondWith(dropped.then(function () { return serve(request, kPage); }));
+    event.respondWith(servePage(request));
   } else {
     event.respondWith(serve(request, path));
   }

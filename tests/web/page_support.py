@@ -1,6 +1,7 @@
 """What the page's tests and benchmark share: a static server for build/web/site on 127.0.0.1,
-headless Chromium from Debian's package driven through Debian's chromedriver by Selenium, and the
-headless driver of the native build for the screens and state files the page must match."""
+headless Chromium from Debian's package driven through Debian's chromedriver by Selenium, with the
+probe the page reports to (page_probe.js) in its tabs, and the headless driver of the native
+build for the screens and state files the page must match."""
 
 import base64
 import collections
@@ -187,14 +188,24 @@ def serve_site(also_at=()):
     return server, server.url
 
 
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'page_probe.js'), encoding='utf-8') as f:
+    PROBE = f.read()
+
+
+def install_probe(driver):
+    """Has the tab in front install the page's probe (page_probe.js, window.korvellProbe) in each
+    document it loads from now on, before the page's own scripts run: the page reports to it."""
+    driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': PROBE})
+
+
 class Browser:
     """Debian's Chromium, headless, in a fresh profile, through Debian's chromedriver (given by its
     path, so that Selenium never looks for a driver elsewhere). The sandbox needs an unprivileged
     user: as root it cannot start, so only then is it left off. A profile folder given is used
     and left as the browser leaves it, for another browser on the same profile (the next visit
-    of a player who closed the browser)."""
+    of a player who closed the browser). Its tabs get the page's probe unless probe is False."""
 
-    def __init__(self, extra_args=(), profile=None, prefs=None):
+    def __init__(self, extra_args=(), profile=None, prefs=None, probe=True):
         self.keep_profile = profile is not None
         self.profile = profile or tempfile.mkdtemp(prefix='korvell-chromium-')
         options = webdriver.ChromeOptions()
@@ -214,6 +225,16 @@ class Browser:
                 shutil.rmtree(self.profile, ignore_errors=True)
             raise
         self.driver.set_script_timeout(20)
+        if not probe:
+            return
+        # The probe goes into every page the browser opens in a tab, a tab opened later too.
+        install_probe(self.driver)
+        new_window = self.driver.switch_to.new_window
+
+        def new_window_with_probe(kind=None):
+            new_window(kind)
+            install_probe(self.driver)
+        self.driver.switch_to.new_window = new_window_with_probe
 
     def close(self):
         try:
@@ -240,10 +261,10 @@ def settle(driver, timeout=20):
     has come since it began to, or the game has ended. Returns the notice the page shows then
     ('' while the game runs)."""
     WebDriverWait(driver, timeout, poll_frequency=0.01).until(lambda d: d.execute_script(
-        'const p = window.korvellPage;'
+        'const p = window.korvellProbe;'
         'return !!(p && (p.ended || (p.waitingStill && p.stillInputs === p.inputs)));'))
     return driver.execute_script(
-        "return window.korvellPage.ended ? document.getElementById('notice-text').textContent : '';")
+        "return window.korvellProbe.ended ? document.getElementById('notice-text').textContent : '';")
 
 
 def _window_state(driver, state, visibility):
@@ -595,7 +616,7 @@ def touch_event(driver, kind, points, stamp=None):
 def _lifted(driver, touches_before):
     """The touch that lifted after touches_before had: (held ms by the page's events, right)."""
     touch = driver.execute_script(
-        'const p = window.korvellPage; return [p.touches, p.touch && p.touch.heldMs, p.touch && p.touch.right];')
+        'const p = window.korvellProbe; return [p.touches, p.touch && p.touch.heldMs, p.touch && p.touch.right];')
     if touch[0] != touches_before + 1:
         raise AssertionError(f'the page saw {touch[0] - touches_before} touches lift, not one')
     return touch[1], touch[2]
@@ -606,7 +627,7 @@ def tap_units(driver, x, y):
     touch by its events' own times, and the tap's are stamped a millisecond apart, so however
     slowly the machine delivers them the tap stays short (the page's measure is checked)."""
     px, py = units_on_page(driver, x, y)
-    before = driver.execute_script('return window.korvellPage.touches;')
+    before = driver.execute_script('return window.korvellProbe.touches;')
     stamp = time.time()
     touch_event(driver, 'touchStart', [{'x': px, 'y': py}], stamp)
     touch_event(driver, 'touchEnd', [], stamp + 0.001)
@@ -620,10 +641,10 @@ def long_press_units(driver, x, y, hold_ms=LONG_PRESS_MS + 100):
     """A touch held still at pointer units until the page's clock has moved hold_ms past the
     touch's start (so a loaded machine only holds it longer); returns once the game is still."""
     px, py = units_on_page(driver, x, y)
-    before = driver.execute_script('return window.korvellPage.touches;')
+    before = driver.execute_script('return window.korvellProbe.touches;')
     touch_event(driver, 'touchStart', [{'x': px, 'y': py}])
     WebDriverWait(driver, 20, poll_frequency=0.02).until(lambda d: d.execute_script(
-        'const t = window.korvellPage.touch;'
+        'const t = window.korvellProbe.touch;'
         'return !!(t && t.heldMs === null && performance.now() - t.startMs >= arguments[0]);', hold_ms))
     touch_event(driver, 'touchEnd', [])
     held, right = _lifted(driver, before)
@@ -654,12 +675,12 @@ def tap_key(driver, key):
         'return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height];', key)
     if box[2] <= 0 or box[3] <= 0:
         raise AssertionError(f'the control bar shows no {key} button')
-    before = driver.execute_script('return window.korvellPage.inputs;')
+    before = driver.execute_script('return window.korvellProbe.inputs;')
     touch_event(driver, 'touchStart', [{'x': box[0], 'y': box[1]}])
     touch_event(driver, 'touchEnd', [])
     # The key is in once the game has been given it (the browser makes the click of the tap).
     WebDriverWait(driver, 20, poll_frequency=0.01).until(lambda d: d.execute_script(
-        'return window.korvellPage.inputs > arguments[0];', before))
+        'return window.korvellProbe.inputs > arguments[0];', before))
 
 
 def wait_polled(driver):
@@ -668,9 +689,9 @@ def wait_polled(driver):
     come at polls of their own); works while the game is busy (a slider held) as when it is
     still."""
     polls = WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
-        'const p = window.korvellPage; return p.polledInputs === p.inputs ? p.polls + 1 : 0;'))
+        'const p = window.korvellProbe; return p.polledInputs === p.inputs ? p.polls + 1 : 0;'))
     WebDriverWait(driver, 20, poll_frequency=0.005).until(lambda d: d.execute_script(
-        'const p = window.korvellPage; return p.polls > arguments[0] || (p.waitingStill && p.stillInputs === p.inputs);',
+        'const p = window.korvellProbe; return p.polls > arguments[0] || (p.waitingStill && p.stillInputs === p.inputs);',
         polls))
 
 
@@ -697,7 +718,7 @@ def drag_by_finger(driver, points, screens=()):
     canvas after each step whose index is in screens, and once the game is still."""
     shown = []
     at = [units_on_page(driver, x, y) for x, y in points]
-    before = driver.execute_script('return window.korvellPage.touches;')
+    before = driver.execute_script('return window.korvellProbe.touches;')
     touch_event(driver, 'touchStart', [{'x': at[0][0], 'y': at[0][1]}])
     for i, (px, py) in enumerate(at):
         if i > 0:
@@ -707,7 +728,7 @@ def drag_by_finger(driver, points, screens=()):
             shown.append(canvas_rgb(driver))
     touch_event(driver, 'touchEnd', [])
     touch = driver.execute_script(
-        'const p = window.korvellPage; return [p.touches, p.touch && p.touch.dragged];')
+        'const p = window.korvellProbe; return [p.touches, p.touch && p.touch.dragged];')
     if touch != [before + 1, True]:
         raise AssertionError(f'the page did not see one drag lift: {touch}')
     return shown, settle(driver)
@@ -780,13 +801,13 @@ def page_screens(driver):
     """The screen digests of every poll of the page's game, as the program wrote them at its end
     (the page opened with ?screens), in the lines korvell-headless --screens writes."""
     return driver.execute_script(
-        "return window.Module.FS.readFile('/recordings/screens.txt', {encoding: 'utf8'});")
+        "return window.korvellProbe.program.FS.readFile('/recordings/screens.txt', {encoding: 'utf8'});")
 
 
 def wait_ended(driver, timeout=60):
     """Waits until the game or the replay has ended; returns what the notice says."""
     WebDriverWait(driver, timeout, poll_frequency=0.05).until(lambda d: d.execute_script(
-        'const p = window.korvellPage; return !!(p && p.ended);'))
+        'const p = window.korvellProbe; return !!(p && p.ended);'))
     return driver.execute_script("return document.getElementById('notice-text').textContent;")
 
 

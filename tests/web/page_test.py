@@ -199,7 +199,7 @@ class GamePageTest(_InABrowser):
                                ['--clock', CLOCK, '--notes', 'notes.txt'])
         open_game(self.driver, f'{self.url}?clock={CLOCK}')
         self.driver.execute_script("""
-            const p = window.korvellPage, tone = p.tone;
+            const p = window.korvellProbe, tone = p.tone;
             p.tones = [];
             p.tone = (frequency, seconds, level) => {
               p.tones.push([frequency, seconds, p.audio && p.audio.state]);
@@ -214,7 +214,7 @@ class GamePageTest(_InABrowser):
         # Each note of the headless run: 7/16 s of its pitch, then 1/16 s of rest, through a sound
         # device that the click started.
         expected = [[frequency, seconds, 'running'] for frequency, seconds in headless_tones(folder)]
-        played = self.driver.execute_script('return window.korvellPage.tones;')
+        played = self.driver.execute_script('return window.korvellProbe.tones;')
         self.assertEqual(len(played), len(expected))
         for i, ((frequency, seconds, state), want) in enumerate(zip(played, expected)):
             self.assertLess(abs(frequency - want[0]), 1e-6, f'tone {i}: {frequency} Hz')
@@ -229,7 +229,7 @@ class GamePageTest(_InABrowser):
         # Every note as the page hands it to Web Audio: its pitch, the times it starts and stops,
         # and the context's time and state then.
         self.driver.execute_script("""
-            const p = window.korvellPage, start = OscillatorNode.prototype.start;
+            const p = window.korvellProbe, start = OscillatorNode.prototype.start;
             p.sounded = [];
             OscillatorNode.prototype.start = function (when) {
               p.sounded.push([this.frequency.value, when, this.context.currentTime, this.context.state]);
@@ -243,15 +243,15 @@ class GamePageTest(_InABrowser):
 
         def suspended_after_the_notes():
             support.WebDriverWait(self.driver, 10, poll_frequency=0.01).until(lambda d: d.execute_script(
-                "return window.korvellPage.audio.state === 'suspended';"))
+                "return window.korvellProbe.audio.state === 'suspended';"))
             return self.driver.execute_script(
-                'const p = window.korvellPage; return [p.audio.currentTime, p.sounded.length];')
+                'const p = window.korvellProbe; return [p.audio.currentTime, p.sounded.length];')
 
         click_units(self.driver, *clicks[0])
         first_over, first_count = suspended_after_the_notes()
         click_units(self.driver, *clicks[1])
         second_over, _ = suspended_after_the_notes()
-        sounded = self.driver.execute_script('return window.korvellPage.sounded;')
+        sounded = self.driver.execute_script('return window.korvellProbe.sounded;')
 
         notes = [(f, s) for f, s in headless_tones(folder) if f > 0]
         self.assertEqual(len(sounded), len(notes), 'the notes sounded')
@@ -281,7 +281,7 @@ class GamePageTest(_InABrowser):
         folder = self.headless([*click_lines(clicks), 'screenshot played.png'], ['--clock', CLOCK])
         open_game(self.driver, f'{self.url}?clock={CLOCK}')
         self.driver.execute_script("""
-            const p = window.korvellPage, tone = p.tone;
+            const p = window.korvellProbe, tone = p.tone;
             p.toneCount = 0;
             p.mostWaiting = 0;
             p.tone = (frequency, seconds, level) => {
@@ -293,7 +293,7 @@ class GamePageTest(_InABrowser):
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
                               'after two plays')
         counts = self.driver.execute_script(
-            "const p = window.korvellPage; return [p.toneCount, p.mostWaiting, p.audio, window.contextsClosed];")
+            "const p = window.korvellProbe; return [p.toneCount, p.mostWaiting, p.audio, window.contextsClosed];")
         self.assertEqual(counts[0], 24, 'the tones of two plays')
         # A note and its rest are half a second: at most a second's worth wait, and the one more
         # that comes as the oldest goes stale.
@@ -343,7 +343,7 @@ class GamePageTest(_InABrowser):
     def wait_for_the_hide_save(self, saves=1):
         """Waits until the hidden page's game has made its save and gone still."""
         WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
-            lambda d: d.execute_script('return window.korvellPage.hidesTaken;') >= saves)
+            lambda d: d.execute_script('return window.korvellProbe.hidesTaken;') >= saves)
         self.assertEqual(settle(self.driver), '')
 
     def test_hiding_the_page_saves_the_money_and_flags_and_the_game_plays_on_when_it_is_shown(self):
@@ -366,7 +366,7 @@ class GamePageTest(_InABrowser):
                                ['--clock', CLOCK])
         open_game(self.driver, f'{self.url}?clock={CLOCK}')
         self.driver.execute_script("""
-            const p = window.korvellPage, tone = p.tone;
+            const p = window.korvellProbe, tone = p.tone;
             p.toneHidden = [];
             p.tone = (frequency, seconds, level) => {
               p.toneHidden.push(document.hidden);
@@ -375,12 +375,12 @@ class GamePageTest(_InABrowser):
         support.press_units(self.driver, *THIRD_LAMP)
         # The play's first note has come: the five after it take two seconds and more at the pace.
         WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
-            lambda d: d.execute_script('return window.korvellPage.toneHidden.length;') > 0)
+            lambda d: d.execute_script('return window.korvellProbe.toneHidden.length;') > 0)
         support.hide_page(self.driver)
         # Held at its pace, a hidden page's play would never end: it ends at once and is saved.
         self.wait_for_the_hide_save()
         self.assertStoredStateIs(folder)
-        self.assertNotIn(True, self.driver.execute_script('return window.korvellPage.toneHidden;'),
+        self.assertNotIn(True, self.driver.execute_script('return window.korvellProbe.toneHidden;'),
                          'a note sounded while the page was hidden')
         support.show_page(self.driver)
         self.assertEqual(settle(self.driver), '')
@@ -433,7 +433,7 @@ class GamePageTest(_InABrowser):
     def test_tab_enter_and_space_are_the_pages_on_its_own_buttons_and_once_the_game_has_ended(self):
         open_game(self.driver, self.url)
         self.driver.execute_script("""
-            const p = window.korvellPage;
+            const p = window.korvellProbe;
             p.keysSeen = [];
             addEventListener('keydown', (e) => p.keysSeen.push([e.key, e.defaultPrevented]));
             p.buttonClicks = 0;
@@ -443,9 +443,9 @@ class GamePageTest(_InABrowser):
             }, true);""")
 
         def keys(*pressed):
-            self.driver.execute_script('window.korvellPage.keysSeen = [];')
+            self.driver.execute_script('window.korvellProbe.keysSeen = [];')
             ActionChains(self.driver).send_keys(*pressed).perform()
-            return self.driver.execute_script('return window.korvellPage.keysSeen;')
+            return self.driver.execute_script('return window.korvellProbe.keysSeen;')
 
         def focused():
             return self.driver.execute_script('return document.activeElement.id;')
@@ -456,12 +456,12 @@ class GamePageTest(_InABrowser):
         self.assertEqual(focused(), '')
         # On a button of the page they press it and move on, and the game is given none of them.
         self.driver.execute_script("document.getElementById('full-screen').focus();")
-        inputs = self.driver.execute_script('return window.korvellPage.inputs;')
+        inputs = self.driver.execute_script('return window.korvellProbe.inputs;')
         self.assertEqual(keys(Keys.ENTER, Keys.SPACE), [['Enter', False], [' ', False]])
-        self.assertEqual(self.driver.execute_script('return window.korvellPage.buttonClicks;'), 2)
+        self.assertEqual(self.driver.execute_script('return window.korvellProbe.buttonClicks;'), 2)
         self.assertEqual(keys(Keys.TAB), [['Tab', False]])
         self.assertNotEqual(focused(), 'full-screen')
-        self.assertEqual(self.driver.execute_script('return window.korvellPage.inputs;'), inputs)
+        self.assertEqual(self.driver.execute_script('return window.korvellProbe.inputs;'), inputs)
         self.assertEqual(settle(self.driver), '')
 
         # Once the game has ended, the notice's button has the focus and Enter presses it.
@@ -518,6 +518,24 @@ class GamePageTest(_InABrowser):
                                   f'the slider held at step {step}')
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'after.png')),
                               'after the drag')
+
+
+class ShippedPageTest(_InABrowser):
+    """The page as a player's browser has it: no probe installed."""
+
+    BROWSER = {'probe': False}
+    headless = GamePageTest.headless
+
+    def test_the_page_plays_without_a_probe_and_leaves_no_globals_of_its_own(self):
+        folder = self.headless(['screenshot start.png'])
+        # What a page has without the game's, WebDriver's own among them (its first answer adds some).
+        self.driver.execute_script('return Object.keys(window);')
+        blank = self.driver.execute_script('return Object.keys(window);')
+        self.driver.get(self.url)
+        start = read_png_rgb(os.path.join(folder, 'out', 'start.png'))
+        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(lambda d: canvas_rgb(d) == start)
+        self.assertEqual(self.driver.execute_script(
+            'return Object.keys(window).filter((k) => !arguments[0].includes(k));', blank), [])
 
 
 class SiteDataBlockedTest(_InABrowser):
@@ -781,7 +799,7 @@ class _OnAPhone:
 
     def count_tones(self):
         self.driver.execute_script("""
-            const p = window.korvellPage, tone = p.tone;
+            const p = window.korvellProbe, tone = p.tone;
             p.toneCount = 0;
             p.tone = (frequency, seconds, level) => { p.toneCount++; tone(frequency, seconds, level); };""")
 
@@ -874,7 +892,7 @@ class _OnAPhone:
         self.assertEqual(said, '')
         self.assertSameScreen(canvas_rgb(self.driver), start, 'after a swipe')
         # A pinch whose first finger is on the digit's arrow: the second finger cancels it.
-        before = self.driver.execute_script('return window.korvellPage.inputs;')
+        before = self.driver.execute_script('return window.korvellProbe.inputs;')
         a = support.units_on_page(self.driver, *CARD1_FIRST_DIGIT_UP)
         b = support.units_on_page(self.driver, *BLANK)
         touches = [
@@ -889,9 +907,9 @@ class _OnAPhone:
             support.touch_event(self.driver, kind, points)
         self.assertEqual(settle(self.driver), '')
         self.assertSameScreen(canvas_rgb(self.driver), start, 'after a pinch')
-        pressed = self.driver.execute_script('return window.korvellPage.touches;')
+        pressed = self.driver.execute_script('return window.korvellProbe.touches;')
         self.assertEqual(pressed, 1, 'the pinch lifted as a touch of its own')
-        self.assertGreater(self.driver.execute_script('return window.korvellPage.inputs;'), before)
+        self.assertGreater(self.driver.execute_script('return window.korvellProbe.inputs;'), before)
         self.assertEqual(support.tap_units(self.driver, *CARD1_FIRST_DIGIT_UP), '')
         self.assertSameScreen(canvas_rgb(self.driver), tapped, 'a tap after the pinch')
 
@@ -955,17 +973,17 @@ class _OnAPhone:
         self.count_tones()
         support.tap_key(self.driver, 'a')
         WebDriverWait(self.driver, 30, poll_frequency=0.02).until(
-            lambda d: d.execute_script('return window.korvellPage.toneCount;') > 12)
+            lambda d: d.execute_script('return window.korvellProbe.toneCount;') > 12)
         # The tones played when M reaches the page tell the play it came in.
         self.driver.execute_script("""
-            const p = window.korvellPage;
+            const p = window.korvellProbe;
             window.addEventListener('keydown', () => { p.tonesAtKey = p.toneCount; }, true);""")
         support.tap_key(self.driver, 'm')
-        at_m = self.driver.execute_script('return window.korvellPage.tonesAtKey;')
+        at_m = self.driver.execute_script('return window.korvellProbe.tonesAtKey;')
         self.assertLessEqual(at_m, 36, 'M came in after the third play')
         # Automatic play draws on every pass, so the game waits still only once it has stopped.
         self.assertEqual(settle(self.driver, timeout=30), '')
-        played = self.driver.execute_script('return window.korvellPage.toneCount;')
+        played = self.driver.execute_script('return window.korvellProbe.toneCount;')
         # During a play it stops after that play; between two, after the one before or the next,
         # as the key comes before or after the game's next look at its keys.
         stops = [12 * -(-at_m // 12)] if at_m % 12 else [at_m, at_m + 12]
@@ -983,7 +1001,7 @@ class _OnAPhone:
         self.assertEqual(support.tap_units(self.driver, *THIRD_LAMP), '')
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'after.png')),
                               'after a play with the sound off')
-        self.assertEqual(self.driver.execute_script('return window.korvellPage.toneCount;'), 0)
+        self.assertEqual(self.driver.execute_script('return window.korvellProbe.toneCount;'), 0)
 
 
 class PhonePortraitTest(_OnAPhone, _InABrowser):

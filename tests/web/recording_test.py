@@ -60,7 +60,7 @@ def notice(driver):
 
 def current_recording(driver):
     return bytes(driver.execute_script(
-        "return Array.from(window.Module.FS.readFile('/recordings/session.txt'));"))
+        "return Array.from(window.korvellProbe.program.FS.readFile('/recordings/session.txt'));"))
 
 
 def wait_kept(driver, timeout=20):
@@ -116,7 +116,7 @@ class _InABrowser(unittest.TestCase):
 
     def wait_for_the_hide_save(self):
         WebDriverWait(self.driver, 20, poll_frequency=0.01).until(
-            lambda d: d.execute_script('return window.korvellPage.hidesTaken;') >= 1)
+            lambda d: d.execute_script('return window.korvellProbe.hidesTaken;') >= 1)
         self.assertEqual(settle(self.driver), '')
 
 
