@@ -8,7 +8,7 @@
 //
 // Every game is recorded as the window records with --record, into /recordings/session.txt, a
 // folder of the page's memory apart from the game folder, which the page keeps in the browser
-// (web/korvell-recordings.js). A recording the player chose to replay is the one file of
+// (web/recordings.js). A recording the player chose to replay is the one file of
 // /replay: the page has then made /game from the site's files alone, the recording's start is
 // laid out over them, and nothing of the replay is stored. With ?screens in the page's address,
 // the screen digests of every poll are written to /recordings/screens.txt as the game ends.
