@@ -20,6 +20,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "game/korvell.h"
 #include "platform/files.h"
@@ -69,7 +70,12 @@ std::string PrepareReplay(const std::string& name, std::string& recording) {
     programs::SayReplayFolderDifferences(kProgram, recording, kGame, "of the site");
     return {};
   }
-  if (!programs::LayOutRecordingStart(kProgram, start, kGame, std::nullopt)) {
+  // Laid out as korvell-headless lays a start out: the game's own files, with the start's files
+  // beside them (the site's first-install state file is none of the player's).
+  std::error_code ignored;
+  std::filesystem::remove(std::string(kGame) + "/jackpot.odf", ignored);
+  if (!programs::LayOutRecordingStart(kProgram, start, kGame,
+                                      platform::replay::FolderFilesDigest(kGame))) {
     return "cannot lay out the start the recording " + name + " carries";
   }
   return {};
