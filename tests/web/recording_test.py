@@ -241,6 +241,23 @@ class PageReplayTest(_InABrowser):
         self.assertEqual(settle(self.driver), '')
         self.assertNotIn('replay', self.driver.current_url)
 
+    def test_a_recording_of_another_version_is_said_in_the_replays_bar_as_headless_says_it(self):
+        recording, screens = self.headless_recording()
+        head, _, tail = recording.partition(b'\nversion ')
+        older = head + b'\nversion 0.9.0' + tail[tail.index(b'\n'):]
+        _, replayed, said = self.replay_headless(older)
+        self.assertEqual(replayed, screens)
+        said = said.strip().removeprefix('korvell-headless: ')
+        self.assertRegex(said, r'^the replay may not show the game that was recorded: it was recorded with version')
+        open_game(self.driver, self.url)
+        support.mark_page(self.driver)
+        support.drop_file(self.driver, 'older.txt', older)
+        support.wait_for_new_page(self.driver)
+        bar = self.driver.find_element(By.CSS_SELECTOR, '#bar .replay-said')
+        self.assertEqual(bar.get_attribute('textContent'), said)
+        self.assertTrue(bar.is_displayed())
+        self.assertEqual(support.wait_ended(self.driver), 'The replay has ended.')
+
     def test_a_stranger_recording_is_refused_on_the_notice_by_its_line_as_headless_refuses_it(self):
         recording, _ = self.headless_recording()
         head, _, tail = recording.partition(b'\nstart jackpot.odf ')
