@@ -2,15 +2,20 @@
 // does.
 #include "colour/colour_changer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "colour/colour_mixing.h"
 #include "graphics/pfnts.h"
 #include "graphics/pictures.h"
+#include "platform/controls.h"
 #include "platform/display.h"
 #include "platform/error.h"
 #include "platform/input.h"
@@ -354,6 +359,55 @@ bool Slide(const ComponentRow& row) {
   return true;
 }
 
+// Where the keys put the pointer on a slider: on its knob, so that holding the button there keeps
+// the value (the slider's left end gives 1, as for the mouse).
+int KnobPointerX(Money value) {
+  const int64_t v = std::clamp<int64_t>(value.ToWhole(), -1000, 1000);
+  return static_cast<int>(2 * (kSliderValueOffset + v));
+}
+
+// The components the controls' knobs were handed over at.
+std::array<Money, 3> handedKnobs{};
+
+// The screen's controls for the keys, in reading order, EXIT last.
+void HandOverControls() {
+  std::vector<platform::Control> controls;
+  controls.push_back({"HELP", kHelpRegion});
+  for (int c = 0; c < kBarColumns; ++c) {
+    for (int r = 0; r < kBarRows; ++r) {
+      controls.push_back(
+          {"Colour bar, column " + std::to_string(c + 1) + ", row " + std::to_string(r + 1),
+           BarRegion(c, r)});
+    }
+  }
+  static constexpr std::array<std::string_view, 3> kSwatchNames = {
+      "Background colour swatch", "Win texts colour swatch", "Messages colour swatch"};
+  for (std::size_t i = 0; i < kLargeSwatches.size(); ++i) {
+    controls.push_back({std::string(kSwatchNames[i]), kLargeSwatches[i].region});
+  }
+  static constexpr std::array<std::string_view, 3> kRowNames = {"Red", "Green", "Blue"};
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    const ComponentRow& row = kRows[i];
+    const std::string name(kRowNames[i]);
+    handedKnobs[i] = mixing.*row.component;
+    const Region slider = SliderRegion(row);
+    controls.push_back({name + " minus", MinusRegion(row)});
+    controls.push_back({name + " slider", slider, true, KnobPointerX(handedKnobs[i]),
+                        (slider.ymin + slider.ymax) / 2});
+    controls.push_back({name + " plus", PlusRegion(row)});
+  }
+  controls.push_back({"Save Color", kSaveRegion});
+  controls.push_back({"EXIT", kExitRegion});
+  platform::SetControls(std::move(controls));
+}
+
+// A knob has moved: the keys find it where it is now.
+void HandOverMovedKnobs() {
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    if (!(mixing.*kRows[i].component == handedKnobs[i])) return HandOverControls();
+  }
+}
+
 // A click: the message strip is cleared, then the region under the pointer acts.
 bool Click() {
   platform::PointerHide();
@@ -396,7 +450,9 @@ void ColourChanger() {
   OpenScreen();
   platform::PointerShow();
   mixing.ColourSelected = Dollars(0);
+  HandOverControls();
   for (;;) {
+    HandOverMovedKnobs();
     const platform::PointerPoint at = platform::PointerPosition();
     pointer.x = at.x;
     pointer.y = at.y;

@@ -1,5 +1,7 @@
 // The card controls: digit arrows, the on/off button and quick pick, 14 regions a card.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/korvell.h"
@@ -109,6 +111,26 @@ void QuickPick(int card) {
   }
   graphics::WP(kQuickPickX[card], kQuickPickY[card], "qpon.but");
   platform::PointerShow();
+}
+
+void AddCardControls(std::vector<platform::Control>& controls) {
+  auto add = [&](std::string name, Span x, Span y) {
+    controls.push_back(platform::Control{std::move(name), {x.min, x.max, y.min, y.max}});
+  };
+  for (int k = 1; k <= 4; ++k) {
+    const std::string card = "Card " + std::to_string(k);
+    const Span* columns = LeftCard(k) ? kLeftCardColumns : kRightCardColumns;
+    for (int i = 1; i <= 6; ++i) {
+      add(card + ", digit " + std::to_string(i) + ", up", columns[i], kUpRow[k]);
+    }
+    for (int i = 1; i <= 6; ++i) {
+      Span column = columns[i];
+      if (!LeftCard(k) && i == 4) column.min = kRightCardDownArrow4Min;
+      add(card + ", digit " + std::to_string(i) + ", down", column, kDownRow[k]);
+    }
+    add(card + ", on or off", LeftCard(k) ? kLeftOnOff : kRightOnOff, kButtonRow[k]);
+    add(card + ", quick pick", LeftCard(k) ? kLeftQuickPick : kRightQuickPick, kButtonRow[k]);
+  }
 }
 
 void CardControls() {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
+
+#include "platform/controls.h"
 
 namespace korvell {
 
@@ -34,6 +37,8 @@ void ToggleCard(int card);
 void QuickPick(int card);
 // Runs the card control under (MouseX, MouseY), if any.
 void CardControls();
+// The 56 card controls, named for the keys, in the order CardControls tests them.
+void AddCardControls(std::vector<platform::Control>& controls);
 
 // Play, wins and the jackpot.
 void PlaySequence();

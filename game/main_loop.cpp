@@ -1,5 +1,8 @@
 // MainLoop: the win-frame animation, one pointer poll, the right- and left-click regions, the
 // keyboard and automatic play, pass after pass.
+#include <utility>
+#include <vector>
+
 #include "colour/colour_changer.h"
 #include "game/game_state.h"
 #include "game/korvell.h"
@@ -35,6 +38,19 @@ Ring WinFrameRing(int card, int r) {
   return Ring{left + r, top + r, left + 143 - r, top + 85 - r};
 }
 
+// The main screen's controls for the keys: the top row from the left, then the cards.
+void HandOverControls() {
+  std::vector<platform::Control> controls = {
+      {"Bet up", kBetUp},
+      {"Bet down", kBetDown},
+      {"Red lamp: save and leave; right button: colour changer", kFirstLamp},
+      {"Yellow lamp: save, payoffs and help; right button: sound on or off", kMiddleLamp},
+      {"Green lamp: play; right button: reset the bankroll", kThirdLamp},
+  };
+  AddCardControls(controls);
+  platform::SetControls(std::move(controls));
+}
+
 void HideAndSaveAll() {
   platform::PointerHide();
   SaveMoneyFlagsAndDigits();
@@ -49,6 +65,7 @@ void HideAndSaveAll() {
   HideAndSaveAll();
   ShowPayoffScreen();
   platform::SetCloseAction(nullptr);  // the state was saved before
+  platform::SetControls({});          // only Esc leaves it
   while (platform::ReadKey() != "\x1b") {
   }
   platform::RunProgram("KORVELL.exe");
@@ -83,6 +100,7 @@ void WinFlash() {
 
 void MainLoop() {
   platform::SetCloseAction(SaveMoneyAndFlags);  // closing the window saves as Esc does
+  HandOverControls();
   for (;;) {
     WinFlash();
 

@@ -78,13 +78,15 @@ void PlaySequence() {
     game.DrawnDigit[i] = static_cast<float>(static_cast<int>(r));  // the whole part
     if (game.SoundOn == -1) platform::PlayMusic(kDrawNote[i]);
     const std::string ball = state::BallPictureName(game.DrawnDigit[i]);
+    const std::string words = state::DigitWords(game.DrawnDigit[i]);
     for (int s = 1; s <= 240 - 21 * i; s += 7) {
-      graphics::WP(245 - s, kBallY, ball);
+      graphics::WP(245 - s, kBallY, ball, words);
       platform::AnimationFrame(platform::AnimationStep::BallStep);
     }
     for (int k = 1; k <= 4; ++k) {
       if (game.CardDigit[DigitIndex(k, i)] == game.DrawnDigit[i]) {
-        graphics::WP(DigitX(k, i), DigitY(k), state::MatchedDigitPictureName(game.DrawnDigit[i]));
+        graphics::WP(DigitX(k, i), DigitY(k), state::MatchedDigitPictureName(game.DrawnDigit[i]),
+                     words);
       }
     }
   }

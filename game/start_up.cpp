@@ -58,7 +58,7 @@ void RefuseValuesThatCanOnlyFail() {
 }  // namespace
 
 void DrawOnOffButton(int card, bool on) {
-  WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT");
+  WP(kOnOffX[card], kOnOffY[card], on ? "CARDON.BUT" : "CARDOFF.BUT", on ? "ON" : "OFF");
 }
 
 void ClearMessageArea() {
@@ -81,7 +81,8 @@ void DrawCardDigit(int card, int position) {
   const int n = DigitIndex(card, position);
   const float digit = game.CardDigit[n];
   try {
-    WP(DigitX(card, position), DigitY(card), state::CardDigitPictureName(digit));
+    WP(DigitX(card, position), DigitY(card), state::CardDigitPictureName(digit),
+       state::DigitWords(digit));
   } catch (const platform::PlatformError& e) {
     // A digit outside 0–9 comes from the file (the arrows step a stored value as it is, a quick
     // pick draws 0–9): the failure names its record as well as its picture.

@@ -14,6 +14,7 @@
 #include "graphics/fontb.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/screen_words.h"
 
 namespace graphics {
 
@@ -73,7 +74,15 @@ void PFNTS(int x, int y, int font, int colour, std::string_view text) {
   fontb::SetFontDirection(0);
   fontb::SetFontColour(static_cast<int16_t>(colour));
   float penX = static_cast<float>(x), penY = static_cast<float>(y - details.pixelHeight);
-  fontb::DrawFontText(penX, penY, text);
+  const int32_t width = fontb::DrawFontText(penX, penY, text);
+  // Colour 0 is how a text is erased: the old text drawn again in the background's colour.
+  if (width <= 0) return;
+  const platform::ScreenBox box{x, y - details.pixelHeight, x + width - 1, y - 1};
+  if (colour == 0) {
+    platform::WordsCovered(box);
+  } else {
+    platform::WordsShown(box, text);
+  }
 }
 
 }  // namespace graphics

@@ -4,6 +4,7 @@
 
 #include "graphics/pictures.h"
 #include "platform/display.h"
+#include "platform/screen_words.h"
 
 namespace graphics {
 
@@ -22,11 +23,12 @@ void LoadAndPut(int x, int y, std::string_view fileName, std::size_t capacity) {
 }
 }  // namespace
 
-void WP(int x, int y, std::string_view fileName) {
+void WP(int x, int y, std::string_view fileName, std::string_view words) {
   std::vector<uint8_t> buffer(kSmallPictureCapacity, 0);
   LoadPictureFile(fileName, buffer);
   DrawLine(x, y, x + 20, y + 16, 0, LineKind::FilledBox);
   PutPicture(x, y, buffer, fileName);
+  platform::WordsShown({x, y, x + 20, y + 16}, words);
 }
 
 void PLCARD() {

@@ -18,8 +18,9 @@ void LoadPictureFile(std::string_view fileName, std::span<uint8_t> buffer);
 // failure names the picture's file, if given.
 void PutPicture(int x, int y, std::span<const uint8_t> buffer, std::string_view fileName = {});
 
-// The picture on a 21 × 17 black backing box with its top-left pixel at (x, y).
-void WP(int x, int y, std::string_view fileName);
+// The picture on a 21 × 17 black backing box with its top-left pixel at (x, y). A picture that
+// reads as words (a digit) says them to whoever listens to the screen's words.
+void WP(int x, int y, std::string_view fileName, std::string_view words = {});
 
 // The two large pictures of the main screen: "plcard1.scr" at (11, 31), "stoplite.scr" at (265, 1).
 void PLCARD();

@@ -3,6 +3,7 @@
 #include "platform/clock_random.h"
 #include "platform/error.h"
 #include "platform/input_event.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ void SaveLanded(const std::vector<std::string>& names) {
 }
 
 void AnimationFrame(AnimationStep step) {
+  WordsAnimationStep();
   CurrentBackend().Frame(step);
 }
 

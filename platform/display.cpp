@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/error.h"
+#include "platform/screen_words.h"
 #include "platform/starting_palette.h"
 #include "platform/text_font.h"
 
@@ -24,12 +25,14 @@ void SetGraphicsMode() {
   state.palette = StartingPalette();
   state.pixels.fill(0);
   state.cursorRow = state.cursorColumn = 1;
+  AllWordsCovered();
   ++state.changes;
 }
 
 void ClearScreen() {
   state.pixels.fill(0);
   state.cursorRow = state.cursorColumn = 1;
+  AllWordsCovered();
   ++state.changes;
 }
 
@@ -104,6 +107,7 @@ void DrawLine(int x1, int y1, int x2, int y2, int attribute, LineKind kind) {
       break;
     case LineKind::FilledBox:
       FillClipped(x1, y1, x2, y2, a);
+      WordsCovered({x1, y1, x2, y2});
       break;
   }
   ++state.changes;
@@ -119,6 +123,7 @@ void PrintAt(int row, int column, int attribute, std::string_view text) {
   constexpr int kRows = kScreenHeight / 8, kColumns = kScreenWidth / 8;
   if (row < 1 || row > kRows || column < 1 || column > kColumns) Fail(kIllegalFunctionCall);
   CheckAttribute(attribute);
+  const int firstRow = row, firstColumn = column;
   for (unsigned char code : text) {
     if (column > kColumns) {  // the text runs on at the start of the next row
       column = 1;
@@ -134,6 +139,13 @@ void PrintAt(int row, int column, int attribute, std::string_view text) {
       }
     }
     ++column;
+  }
+  if (!text.empty()) {
+    // A text that ran on to the next rows holds them across the screen.
+    const bool ranOn = row != firstRow;
+    WordsShown({ranOn ? 0 : (firstColumn - 1) * 8, (firstRow - 1) * 8,
+                ranOn ? kScreenWidth - 1 : column * 8 - 9, row * 8 - 1},
+               text);
   }
   state.cursorRow = std::min(row + 1, kRows);
   state.cursorColumn = 1;

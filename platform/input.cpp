@@ -7,6 +7,7 @@
 #include "platform/input_event.h"
 #include "platform/poll_observer.h"
 #include "platform/program.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -26,6 +27,7 @@ bool hideRequested = false;
 // recording, the screen digests) see the poll; a close asked for then runs, or else the save of a
 // hide.
 void PollBackend() {
+  SayChangedWords();
   PollStartingSeen();
   CurrentBackend().Poll();
   DeliverInputEvents();

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/control_keys.h"
+
 namespace platform {
 
 namespace {
@@ -12,9 +14,11 @@ void Deliver(const InputEvent& e) {
   using Kind = InputEvent::Kind;
   switch (e.kind) {
     case Kind::Move:
+      PointerPlacedByHand();
       PointerMovedTo(e.x, e.y);
       return;
     case Kind::Down:
+      if (e.hasPlace) PointerPlacedByHand();
       if (e.hasPlace) PointerMovedTo(e.x, e.y);
       PointerButtonDown(e.button);
       return;
@@ -22,11 +26,16 @@ void Deliver(const InputEvent& e) {
       PointerButtonUp(e.button);
       return;
     case Kind::Click:
+      if (e.hasPlace) PointerPlacedByHand();
       if (e.hasPlace) PointerMovedTo(e.x, e.y);
       PointerClicked(e.button);
       return;
     case Kind::Key:
-      KeyTyped(e.key);
+      if (IsControlKey(e.key)) {
+        ControlKeyDelivered(e.key);
+      } else {
+        KeyTyped(e.key);
+      }
       return;
     case Kind::Close:
       CloseRequested();
@@ -82,6 +91,7 @@ bool InputWaiting() {
 }
 
 void DeliverInputEvents() {
+  DropControlKeySteps();
   for (const InputEvent& e : waiting) Deliver(e);
   waiting.clear();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/error.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -51,6 +52,7 @@ void PlayMusic(std::string_view text) {
   const auto notes = ParseMusic(text, octave);
   sound::octave = octave;
   Backend& backend = CurrentBackend();
+  SayChangedWords();
   backend.MusicStarted(text);
   for (const ParsedNote& n : notes) {
     backend.Tone(NoteFrequency(n.octave, n.note), kToneSeconds);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -11,6 +12,7 @@
 #include "platform/replay/recording.h"
 #include "platform/replay/screen_digests.h"
 #include "platform/replay/script.h"
+#include "platform/screen_words.h"
 
 namespace programs {
 
@@ -19,6 +21,7 @@ std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
       {"--dir", "folder", StoreIn(run.dir)},
       {"--record", "file", StoreIn(run.record)},
       {"--screens", "file", StoreIn(run.screens.name)},
+      {"--describe", "", SetFlag(run.describe)},
   };
   if (replays) table.push_back({"--replay", "file", StoreIn(run.replay)});
   return table;
@@ -98,7 +101,21 @@ bool RecordingCanBeMade(const RunOptions& run, std::string& why) {
   return false;
 }
 
+namespace {
+// Each line as it is said, at once: a terminal's reader speaks it while the game goes on.
+class DescribedOnStandardOutput : public platform::WordsListener {
+ public:
+  void Said(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+};
+DescribedOnStandardOutput describedOnStandardOutput;
+}  // namespace
+
 bool StartRunRecording(std::string_view program, const RunOptions& run) {
+  if (run.describe) platform::ListenToWords(&describedOnStandardOutput);
   if (run.screens.file != nullptr) platform::replay::StartScreenDigests();
   std::string why;
   if (run.record.empty() || platform::replay::StartRecording(run.record, ProjectVersion(), why))
@@ -108,6 +125,8 @@ bool StartRunRecording(std::string_view program, const RunOptions& run) {
 }
 
 int EndRun(std::string_view program, RunOptions& run, int status) {
+  platform::SayChangedWords();
+  platform::StopListeningToWords(&describedOnStandardOutput);
   platform::replay::StopRecording();
   platform::replay::StopScreenDigests();
   if (!platform::replay::RecordingFailure().empty()) {

@@ -15,14 +15,15 @@
 namespace programs {
 
 struct RunOptions {
-  std::string dir;     // --dir DIR: the game folder (the program's own choice when not given)
-  std::string record;  // --record FILE: the run recorded into FILE
-  std::string replay;  // --replay FILE: a recording played back
-  OutputFile screens;  // --screens FILE: the CRC-32 of the screen at every poll
+  std::string dir;        // --dir DIR: the game folder (the program's own choice when not given)
+  std::string record;     // --record FILE: the run recorded into FILE
+  std::string replay;     // --replay FILE: a recording played back
+  OutputFile screens;     // --screens FILE: the CRC-32 of the screen at every poll
+  bool describe = false;  // --describe: the words the screen shows, on standard output
 };
 
-// The options of the table that fill run: --dir, --record and --screens, and --replay when the
-// program replays recordings.
+// The options of the table that fill run: --dir, --record, --screens and --describe, and --replay
+// when the program replays recordings.
 std::vector<Option> RunOptionTable(RunOptions& run, bool replays);
 
 // What a script file is to the program that reads it: a script to run, or a recording to replay
@@ -66,12 +67,14 @@ bool LayOutRecordingStart(std::string_view program, const platform::replay::Reco
 bool RecordingCanBeMade(const RunOptions& run, std::string& why);
 
 // Starts the recording that run asks for (none without --record), once the backend and the game
-// folder are set: its first lines name the folder's files; and the screen digests, when --screens
-// is open. False, with "PROGRAM: cannot write FILE: why" said, when the recording cannot start:
+// folder are set: its first lines name the folder's files; the screen digests, when --screens
+// is open; and with --describe the words the screen shows, a line each on standard output as
+// they change. False, with "PROGRAM: cannot write FILE: why" said, when the recording cannot start:
 // the program then ends with kFailure.
 bool StartRunRecording(std::string_view program, const RunOptions& run);
 
-// The end of a run that ended with status: the recording stopped and the screen digests written.
+// The end of a run that ended with status: the last words said, the recording stopped and the
+// screen digests written.
 // A recording that stopped early (a full disk) or screens that are not written whole are said
 // ("PROGRAM: cannot write FILE: why") and make the status kFailure. Returns the status.
 int EndRun(std::string_view program, RunOptions& run, int status);

@@ -20,4 +20,8 @@ std::string BallPictureName(float digit) {
   return std::string("ball") + DigitCharacter(digit) + ".but";
 }
 
+std::string DigitWords(float digit) {
+  return std::string(1, DigitCharacter(digit));
+}
+
 }  // namespace state

@@ -16,4 +16,7 @@ std::string CardDigitPictureName(float digit);
 std::string MatchedDigitPictureName(float digit);
 std::string BallPictureName(float digit);
 
+// What each of those pictures reads as: the digit character they are named by.
+std::string DigitWords(float digit);
+
 }  // namespace state

@@ -13,7 +13,8 @@ import { inputArrived, isLeaving, saveDue, takeHide, wait } from './life-cycle.j
 import { failureOf, showEnded, showFailure } from './notices.js';
 import { tell } from './probe.js';
 import * as recordings from './recordings.js';
-import { fingerDown, placeCanvas, showPointer, showScreen } from './screen.js';
+import { say } from './said.js';
+import { fingerDown, keysOn, placeCanvas, showPointer, showScreen } from './screen.js';
 import { siteName } from './site-names.js';
 import createKorvell from './korvell.js';
 
@@ -95,6 +96,8 @@ function start() {
     placeCanvas,
     showPointer,
     fingerDown,
+    keysOn,
+    say,
     toggleFullScreen,
     tone,
     storeFiles: (names) => storeFrom(program.FS, names),

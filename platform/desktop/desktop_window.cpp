@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/desktop/desktop_signals.h"
 #include "platform/desktop/dialog_text.h"
 #include "platform/desktop/pointer_arrow.h"
@@ -31,8 +32,18 @@ constexpr Size kFrameAllowance{16, 48};
 
 DesktopWindow::ArrowPlacement DesktopWindow::CurrentArrow() const {
   ArrowPlacement a;
-  a.shown = (state_.mouseOverPicture || state_.arrowWithoutMouse) && PointerVisible();
-  if (a.shown && state_.arrowWithoutMouse) {
+  // The keys put the pointer on a control: the arrow is drawn there, the control marked.
+  const Control* keys = ControlWithKeys();
+  a.shown =
+      (state_.mouseOverPicture || state_.arrowWithoutMouse || keys != nullptr) && PointerVisible();
+  if (a.shown && keys != nullptr) {
+    a.marked = true;
+    a.markX1 = keys->region.xmin;
+    a.markY1 = keys->region.ymin;
+    a.markX2 = keys->region.xmax;
+    a.markY2 = keys->region.ymax;
+  }
+  if (a.shown && (state_.arrowWithoutMouse || keys != nullptr)) {
     a.x = input::pointer.x;
     a.y = input::pointer.y;
   } else if (a.shown) {
@@ -108,6 +119,37 @@ void DesktopWindow::DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) con
       plainLine = y;
       plainSource = source;
     }
+  }
+}
+
+// Two frames around the control, a yellow one and a black one outside it, each as thick as a
+// screen pixel is tall: seen on any colour of the game. Drawn over the picture like the arrow,
+// never into the screen.
+void DesktopWindow::DrawMark(SDL_Surface* s, const ArrowPlacement& arrow) const {
+  if (!arrow.marked) return;
+  const Rect r = PictureRect(Size{s->w, s->h}, state_.shape, state_.scaling);
+  const Point from = PixelOfPointerUnits(r, arrow.markX1, arrow.markY1);
+  const Point to = PixelOfPointerUnits(r, arrow.markX2 + 1, arrow.markY2 + 1);
+  const int thick = std::max(1, r.height / kScreenHeight);
+  const uint32_t colours[2] = {SDL_MapRGB(s->format, 255, 224, 0), SDL_MapRGB(s->format, 0, 0, 0)};
+  for (int ring = 0; ring < 2; ++ring) {
+    const int out = thick * (ring + 1);
+    const int x1 = from.x - out, y1 = from.y - out, x2 = to.x + out, y2 = to.y + out;
+    auto fill = [&](int left, int top, int right, int bottom) {  // right and bottom excluded
+      left = std::max({left, r.x, 0});
+      top = std::max({top, r.y, 0});
+      right = std::min({right, r.x + r.width, s->w});
+      bottom = std::min({bottom, r.y + r.height, s->h});
+      for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::fill(line + left, line + std::max(left, right), colours[ring]);
+      }
+    };
+    fill(x1, y1, x2, y1 + thick);
+    fill(x1, y2 - thick, x2, y2);
+    fill(x1, y1, x1 + thick, y2);
+    fill(x2 - thick, y1, x2, y2);
   }
 }
 
@@ -253,6 +295,7 @@ void DesktopWindow::Present() {
   const ArrowPlacement arrow = CurrentArrow();
   if (SDL_MUSTLOCK(drawing) && SDL_LockSurface(drawing) != 0) return;
   DrawPicture(drawing, arrow);
+  DrawMark(drawing, arrow);
   if (SDL_MUSTLOCK(drawing)) SDL_UnlockSurface(drawing);
   if (drawing != target) SDL_BlitSurface(drawing, nullptr, target, nullptr);
   SDL_UpdateWindowSurface(state_.window);

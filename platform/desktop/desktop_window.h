@@ -1,6 +1,6 @@
 // The game's window: the 320 × 200 screen through the live palette, scaled into the window with
 // black bars (by default the largest whole multiple of the picture, sharp; or filling the window),
-// and the pointer arrow over it.
+// and the pointer arrow over it, with a mark around the control that has the keys.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,9 @@ class DesktopWindow {
   struct ArrowPlacement {
     bool shown = false;
     int x = 0, y = 0;  // pointer units of the tip
+    // The mark around the control that has the keys, in pointer units, inclusive.
+    bool marked = false;
+    int markX1 = 0, markY1 = 0, markX2 = 0, markY2 = 0;
     friend bool operator==(const ArrowPlacement&, const ArrowPlacement&) = default;
   };
 
@@ -110,6 +113,7 @@ class DesktopWindow {
   ArrowPlacement CurrentArrow() const;
   Rect Picture() const;
   void DrawPicture(SDL_Surface* s, const ArrowPlacement& arrow) const;
+  void DrawMark(SDL_Surface* s, const ArrowPlacement& arrow) const;
   void UpdateRefreshRate();
   SDL_Surface* DrawingSurface(SDL_Surface* target);
   void FitTheFrame(const SDL_Rect& usable);

@@ -1,5 +1,6 @@
 #include "platform/desktop/key_translation.h"
 
+#include "platform/control_keys.h"
 #include "platform/input.h"
 
 namespace platform::desktop {
@@ -8,6 +9,10 @@ namespace {
 
 bool AltHeld(uint16_t modifiers) {
   return (modifiers & KMOD_ALT) != 0;
+}
+
+bool ShiftHeld(uint16_t modifiers) {
+  return (modifiers & KMOD_SHIFT) != 0;
 }
 
 bool IsEnter(SDL_Keycode key) {
@@ -33,7 +38,9 @@ std::string KeyPressBytes(SDL_Keycode key, uint16_t modifiers) {
     case SDLK_BACKSPACE:
       return "\b";
     case SDLK_TAB:
-      return "\t";
+      return ShiftHeld(modifiers) ? ShiftTabKey() : "\t";
+    case SDLK_APPLICATION:  // the menu key, as Shift+F10
+      return RightButtonKey();
     case SDLK_UP:
       return ExtendedKey(scan::kUp);
     case SDLK_DOWN:
@@ -57,6 +64,7 @@ std::string KeyPressBytes(SDL_Keycode key, uint16_t modifiers) {
     default:
       break;
   }
+  if (key == SDLK_F10 && ShiftHeld(modifiers)) return RightButtonKey();
   if (key >= SDLK_F1 && key <= SDLK_F10) {
     return ExtendedKey(static_cast<char>(scan::kF1 + (key - SDLK_F1)));
   }

@@ -15,7 +15,8 @@ namespace platform::desktop {
 
 // The bytes of a key press that types no text: Esc 27, Enter 13, Backspace 8, Tab 9, or code 0
 // and the scan code of an extended key (arrows, F1–F10, Home, End, Page Up, Page Down, Insert,
-// Delete). Empty for every other key, and for the platform's own keys.
+// Delete, Shift+Tab, Shift+F10 and the menu key as Shift+F10). Empty for every other key, and
+// for the platform's own keys.
 std::string KeyPressBytes(SDL_Keycode key, uint16_t modifiers);
 
 // Alt+Enter and F11: full screen on and off.

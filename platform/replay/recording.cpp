@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock_random.h"
+#include "platform/control_keys.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/poll_observer.h"
@@ -65,9 +66,12 @@ int64_t ClockNow() {
   return CentisecondsOf(CurrentBackend().SecondsSinceMidnight()) % kDayCentiseconds;
 }
 
+InputSnapshot SnapshotOf(const PointerState& p, std::size_t keys) {
+  return InputSnapshot{p.x, p.y, p.presses, p.held, keys};
+}
+
 InputSnapshot TakeSnapshot() {
-  const PointerState& p = input::pointer;
-  return InputSnapshot{p.x, p.y, p.presses, p.held, input::keyboard.count};
+  return SnapshotOf(input::pointer, input::keyboard.count);
 }
 
 ScriptCommand Command(ScriptCommand::Kind kind) {
@@ -133,6 +137,21 @@ std::string InputLines(const InputSnapshot& before, const InputSnapshot& after) 
     if (std::string written = FormatScriptLine(key); !written.empty()) text += written + '\n';
   }
   return text;
+}
+
+// The lines of a whole poll. A key that moved among the controls is written as the key, between
+// the lines of the input before and after it, so that the replay's keys act as the player's did.
+std::string PollLines(const InputSnapshot& before, const InputSnapshot& after) {
+  std::string text;
+  InputSnapshot from = before;
+  for (const ControlKeyStep& step : ControlKeySteps()) {
+    text += InputLines(from, SnapshotOf(step.before, step.keys));
+    ScriptCommand key = Command(ScriptCommand::Kind::Key);
+    key.key = step.key;
+    text += Line(key);
+    from = SnapshotOf(step.after, step.keys);
+  }
+  return text + InputLines(from, after);
 }
 
 void Stop() {
@@ -228,7 +247,7 @@ class PollNotes final : public PollObserver {
 
   void PollDone(AfterPoll after) override {
     if (!Active()) return;
-    state.lines = InputLines(state.before, TakeSnapshot());
+    state.lines = PollLines(state.before, TakeSnapshot());
     state.close = after == AfterPoll::Close;
     state.hide = after == AfterPoll::Hide;
     if (!state.lines.empty() || after != AfterPoll::GoOn) {

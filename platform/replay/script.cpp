@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/control_keys.h"
 #include "platform/files.h"
 #include "platform/quoted_text.h"
 
@@ -92,6 +93,8 @@ const std::map<std::string_view, std::string>& NamedKeys() {
       {"space", " "},
       {"hash", "#"},  // "#" itself starts a comment
       {"tab", "\t"},
+      {"shift-tab", ShiftTabKey()},
+      {"shift-f10", RightButtonKey()},
       {"backspace", "\b"},
       {"up", ExtendedKey(scan::kUp)},
       {"down", ExtendedKey(scan::kDown)},

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/control_keys.h"
 #include "platform/input.h"
 
 namespace platform::web {
@@ -48,6 +49,9 @@ bool IsFullScreenKey(std::string_view key, KeyModifiers held) {
 
 std::string KeyBytes(std::string_view key, KeyModifiers held) {
   if (IsFullScreenKey(key, held)) return {};
+  // The keys that move among the controls and press them, as the window gives them.
+  if (key == "Tab" && held.shift) return ShiftTabKey();
+  if ((key == "F10" && held.shift) || key == "ContextMenu") return RightButtonKey();
   for (const auto& [name, byte] : kControlKeys) {
     if (key == name) return std::string(1, byte);
   }

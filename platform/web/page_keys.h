@@ -8,7 +8,7 @@
 namespace platform::web {
 
 struct KeyModifiers {
-  bool alt = false, ctrl = false, meta = false;
+  bool alt = false, ctrl = false, meta = false, shift = false;
 };
 
 // F11 and Alt+Enter switch full screen on and off; they never reach the game.

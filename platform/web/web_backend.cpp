@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/input_event.h"
@@ -32,6 +33,7 @@ int web_save_due();
 int web_page_newly_hidden();
 void web_show_failure(const char* message);
 void web_polled(int waiting);
+void web_keys_at(int on, int x, int y, int xmin, int ymin, int xmax, int ymax);
 void web_program_ended(int status);
 void web_finger_at(int down, double canvasX, double canvasY);
 }
@@ -148,8 +150,25 @@ Point WebBackend::PointerUnitsAt(double canvasX, double canvasY) const {
   return PointerUnitsOnCanvas(canvasX, canvasY, picture_, pixelRatio_);
 }
 
+void WebBackend::ShowKeys() {
+  std::array<int, 7> now{};
+  if (const Control* c = ControlWithKeys(); c != nullptr && PointerVisible()) {
+    now = {1,
+           input::pointer.x,
+           input::pointer.y,
+           c->region.xmin,
+           c->region.ymin,
+           c->region.xmax,
+           c->region.ymax};
+  }
+  if (now == keysShown_) return;
+  keysShown_ = now;
+  web_keys_at(now[0], now[1], now[2], now[3], now[4], now[5], now[6]);
+}
+
 void WebBackend::Poll() {
   if (replay_) return ReplayPoll();
+  ShowKeys();  // as the last poll's keys left them
   TouchBeforePoll(touch_);
   const bool drawn = display::state.changes != polledChanges_;
   if (!InputWaiting() && !drawn && display::state.changes == shownChanges_ && web_save_due() == 0) {

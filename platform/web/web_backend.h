@@ -60,6 +60,8 @@ class WebBackend final : public Backend, private replay::PacedReplay::Screen {
  private:
   void ShowScreen();
   void UpdateCursor();
+  // The arrow where the keys put the pointer, and the mark of their control, on the page.
+  void ShowKeys();
   void ShowIfChanged();
   void ReplayPoll();
   void ShowReplayPointer();
@@ -76,6 +78,7 @@ class WebBackend final : public Backend, private replay::PacedReplay::Screen {
   double clockStart_ = -1;  // the address's clock start, or −1 for the time of day
   NoteClock virtualClock_;  // from it, moved by the notes alone, as the headless driver's
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
+  std::array<int, 7> keysShown_{};                             // as ShowKeys last told the page
   TouchSource touch_;                                          // the finger on the canvas
   std::optional<replay::PacedReplay> replay_;                  // the recording a replay plays
 };

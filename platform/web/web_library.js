@@ -26,6 +26,11 @@ mergeInto(LibraryManager.library, {
     Module.pageHost.inputArrived();
   },
 
+  // A line of the words the screen shows, for the page's live region.
+  web_say: function (text, length) {
+    Module.pageHost.say(UTF8ToString(text, length));
+  },
+
   // The screen: 320 × 200 RGBA pixels at the address, shown at once.
   web_show_screen: function (rgba) {
     Module.pageHost.showScreen(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
@@ -57,6 +62,11 @@ mergeInto(LibraryManager.library, {
   // A finger is down at the point of the canvas (CSS pixels from its corner), or lifted.
   web_finger_at: function (down, canvasX, canvasY) {
     Module.pageHost.fingerDown(down !== 0 ? [canvasX, canvasY] : null);
+  },
+  // The keys put the pointer at (x, y) on a control, whose region is given (pointer units), or
+  // on none (on 0): the page draws the arrow there and a mark around the control.
+  web_keys_at: function (on, x, y, xmin, ymin, xmax, ymax) {
+    Module.pageHost.keysOn(on !== 0 ? { x: x, y: y, region: [xmin, ymin, xmax, ymax] } : null);
   },
   web_toggle_full_screen: function () {
     Module.pageHost.toggleFullScreen();

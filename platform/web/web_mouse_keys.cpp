@@ -60,7 +60,7 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   if (KeyIsThePages(e->key, static_cast<KeyFocus>(web_key_focus()))) return EM_FALSE;
-  const KeyModifiers held{e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0};
+  const KeyModifiers held{e->altKey != 0, e->ctrlKey != 0, e->metaKey != 0, e->shiftKey != 0};
   if (IsFullScreenKey(e->key, held)) {
     if (e->repeat == 0) web_toggle_full_screen();
     return EM_TRUE;

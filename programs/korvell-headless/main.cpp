@@ -35,7 +35,7 @@ const programs::ProgramUsage kUsage = {
     "korvell-headless",
     "usage: korvell-headless [--dir DIR] [--script FILE] [--clock SECONDS] [--notes FILE] "
     "[--wav FILE]\n"
-    "                        [--record FILE] [--screens FILE]\n",
+    "                        [--record FILE] [--screens FILE] [--describe]\n",
     "Plays The Korvell Lottery without a window, driven by an input script, for tests and\n"
     "screenshots.\n"
     "\n"
@@ -46,6 +46,8 @@ const programs::ProgramUsage kUsage = {
     "  --wav FILE         write the sound played to FILE\n"
     "  --record FILE      record the run into FILE as a script that replays it\n"
     "  --screens FILE     write the CRC-32 of the screen at every poll to FILE\n"
+    "  --describe         write the words the screen shows to standard output as they\n"
+    "                     change, a line each\n"
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"

@@ -4,7 +4,7 @@
 // The page loads the game folder from the browser's IndexedDB into /game before this starts (the
 // first visit fills it with the pictures, the font library and a first-install jackpot.odf). When
 // the game ends by its own way out, the page offers to start it again; a failure's message is
-// shown on the page.
+// shown on the page. The words the screen shows are said in the page's live region.
 //
 // Every game is recorded as the window records with --record, into /recordings/session.txt, a
 // folder of the page's memory apart from the game folder, which the page keeps in the browser
@@ -28,6 +28,7 @@
 #include "platform/replay/recording_start.h"
 #include "platform/replay/screen_digests.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_words.h"
 #include "programs/game_run.h"
 
 namespace {
@@ -107,6 +108,8 @@ int main() {
     backend.emplace(std::move(recording));
   }
   platform::UseBackend(*backend);
+  platform::web::PageWords words;  // the page's live region says them
+  platform::ListenToWords(&words);
   platform::SetGameFolder(kGame);
   if (!run.screens.Open() || !programs::StartRunRecording(kProgram, run)) {
     platform::web::ReportFailure("cannot record the game in the page's memory");

@@ -26,6 +26,7 @@
 #include "platform/desktop/desktop_backend.h"
 #include "platform/desktop/desktop_replay.h"
 #include "platform/desktop/desktop_session.h"
+#include "platform/desktop/desktop_speech.h"
 #include "platform/files.h"
 #include "platform/folder_hold.h"
 #include "platform/program.h"
@@ -38,7 +39,8 @@ namespace {
 programs::ProgramUsage Usage() {
   return {"korvell",
           "usage: korvell [--dir DIR] [--square-pixels] [--fill-window] [--report-first-frame]\n"
-          "               [--record FILE | --replay FILE] [--screens FILE]\n",
+          "               [--record FILE | --replay FILE] [--screens FILE] [--describe]\n"
+          "               [--no-speech]\n",
           "Plays The Korvell Lottery in a window.\n"
           "\n"
           "  --dir DIR             play in the game folder DIR as it is, writing nothing there\n"
@@ -48,6 +50,9 @@ programs::ProgramUsage Usage() {
           "  --record FILE         record the game into FILE, to replay it\n"
           "  --replay FILE         replay a recording on a copy of the game folder\n"
           "  --screens FILE        write the CRC-32 of the screen at every poll to FILE\n"
+          "  --describe            write the words the screen shows to standard output as\n"
+          "                        they change, a line each\n"
+          "  --no-speech           say nothing to speech-dispatcher\n"
           "  -h, --help            show this help and exit\n"
           "  --version             show the version and exit\n"
           "\n"
@@ -59,7 +64,12 @@ programs::ProgramUsage Usage() {
               "\n"
               "(a file of the same name in the game folder wins).\n"
               "Alt+Enter or F11 switches full screen on and off; F12 switches between sharp\n"
-              "whole multiples of the picture and filling the window.\n"};
+              "whole multiples of the picture and filling the window.\n"
+              "Without a mouse: Tab, Shift+Tab and the arrow keys move the pointer from control\n"
+              "to control, Enter or Space is the left button there, Shift+F10 (or the menu key)\n"
+              "the right; on a slider Enter holds the button, the arrows move it, Enter lets go.\n"
+              "Where speech-dispatcher runs (the desktop's screen reader speaks through it),\n"
+              "the words the screen shows are said to it as they change.\n"};
 }
 
 // The session whose window a failure's dialog shows over (none open yet: the dialog alone).
@@ -136,9 +146,11 @@ int main(int argc, char** argv) {
   programs::RunOptions run;
   bool square = SquarePixelsWanted();
   bool fill = false;
+  bool noSpeech = false;
   std::vector<programs::Option> options = programs::RunOptionTable(run, true);
   options.push_back({"--square-pixels", "", programs::SetFlag(square)});
   options.push_back({"--fill-window", "", programs::SetFlag(fill)});
+  options.push_back({"--no-speech", "", programs::SetFlag(noSpeech)});
   options.push_back({"--report-first-frame", "", [&desktop](const std::string&) {
                        desktop.Window().ReportFirstFrame();
                        return true;
@@ -250,9 +262,16 @@ int main(int argc, char** argv) {
   platform::UseBackend(*backend);
   platform::SetGameFolder(dir);
   platform::SetDataFolder(data);
+  // Without the speech server or its library the game plays on, unheard: a player without a
+  // screen reader has neither, and is told nothing of it.
+  platform::desktop::DesktopSpeech speech;
+  const bool speaking = !noSpeech && platform::desktop::DesktopSpeech::ServerRuns(why) &&
+                        speech.Open(platform::desktop::DesktopSpeech::kLibrary, why);
+  if (speaking) platform::ListenToWords(&speech);
   if (!programs::StartRunRecording(usage.program, run)) return programs::kFailure;
   int status = korvell::RunKorvell(ReportFailure);
   status = programs::EndRun(usage.program, run, status);
+  if (speaking) platform::StopListeningToWords(&speech);
   if (platform::desktop::DesktopSession::DisplayLost()) {
     std::cerr << "korvell: the connection to the display was lost; the game saved what closing "
                  "its window saves\n";

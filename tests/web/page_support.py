@@ -562,7 +562,8 @@ def run_headless(lines, options=(), folder=None):
     """Runs the headless driver in a fresh game folder made from the site's files (or in folder),
     with a script (lines) and options; returns the folder, where jackpot.odf is. The run starts in
     its subfolder out/, where the screenshots and the other outputs named in lines and options go
-    (a screenshot is never written into the game folder)."""
+    (a screenshot is never written into the game folder). With --describe, the lines it writes are
+    kept in out/said.txt."""
     folder_given = folder is not None
     folder = folder or tempfile.mkdtemp(prefix='korvell-headless-')
     if not folder_given:
@@ -574,7 +575,11 @@ def run_headless(lines, options=(), folder=None):
     script = os.path.join(out, 'script.txt')
     with open(script, 'w', encoding='utf-8') as f:
         f.write('\n'.join(lines) + '\n')
-    subprocess.run([HEADLESS, '--dir', folder, '--script', script, *options], cwd=out, check=True)
+    run = subprocess.run([HEADLESS, '--dir', folder, '--script', script, *options], cwd=out, check=True,
+                         stdout=subprocess.PIPE if '--describe' in options else None)
+    if run.stdout is not None:
+        with open(os.path.join(out, 'said.txt'), 'wb') as f:
+            f.write(run.stdout)
     return folder
 
 

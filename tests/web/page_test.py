@@ -16,6 +16,7 @@ import time
 import unittest
 
 import page_support as support
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -221,6 +222,54 @@ class GamePageTest(_InABrowser):
             self.assertEqual(seconds, want[1])
             self.assertEqual(state, want[2])
         self.assertGreaterEqual(took, 6 * 500 - 50, f'six notes took {took:.0f} ms')
+
+    def test_the_live_region_holds_the_draw_the_win_the_money_and_the_keys_control_as_the_screen(self):
+        # A play at this time draws 4 0 0 5 0 0: card 1 wins Match First 1 and Match Any 4.
+        clock = '7000'
+        clicks = [THIRD_LAMP]
+        # Then Tab: the keys go from the lamp under the pointer to card 1's first up arrow.
+        folder = self.headless([*click_lines(clicks), 'screenshot played.png', 'key tab', 'pass'],
+                               ['--clock', clock, '--describe'])
+        with open(os.path.join(folder, 'out', 'said.txt'), encoding='utf-8') as f:
+            described = f.read().splitlines()
+        open_game(self.driver, f'{self.url}?clock={clock}')
+
+        # The winning card's frames go on moving after the play: the game is never still, so the
+        # play is over once the region has said as many lines as the headless run.
+        def said_lines(count):
+            try:
+                WebDriverWait(self.driver, 20, poll_frequency=0.05).until(lambda d: d.execute_script(
+                    "return document.getElementById('said').childElementCount;") >= count)
+            except TimeoutException:
+                pass  # the lines said so far, compared below, tell what is missing
+        support.press_units(self.driver, *THIRD_LAMP)
+        said_lines(len(described) - 1)
+        # The screen shows them as the headless screen does: the balls and the bankroll in the top
+        # rows, the win in card 1's box (inside the frames that move).
+        canvas, shot = canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png'))
+        for x1, y1, x2, y2 in ((0, 0, 319, 30), (42, 90, 124, 106)):
+            for y in range(y1, y2 + 1):
+                row = slice((y * 320 + x1) * 3, (y * 320 + x2 + 1) * 3)
+                self.assertEqual(canvas[row], shot[row], f'the screen at ({x1}, {y})')
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        said_lines(len(described))
+
+        # What a screen reader is given: the accessibility tree's live region, line by line.
+        tree = self.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+        nodes = {n['nodeId']: n for n in tree}
+        live = [n for n in tree if any(p['name'] == 'live' and p['value'].get('value') == 'polite'
+                                       for p in n.get('properties', []))]
+        self.assertEqual(len(live), 1, 'one polite live region')
+
+        def texts(node):
+            if node.get('role', {}).get('value') == 'StaticText':
+                return [node['name']['value']]
+            return [t for child in node.get('childIds', []) if child in nodes for t in texts(nodes[child])]
+        said = texts(live[0])
+        self.assertEqual(said, described)
+        # The lines that end the play, as the headless screen shows them (tests/programs/describe_test).
+        self.assertEqual(said[-10:], ['$ 499.5', '4', '0', '0', '5', '0', '0', 'Won $ 4.25', '$ 503.75',
+                                      'Card 1, digit 1, up: 1'])
 
     def test_the_sound_is_suspended_once_the_notes_are_over_and_runs_again_for_the_next_ones(self):
         clicks = [THIRD_LAMP, THIRD_LAMP]
@@ -474,6 +523,48 @@ class GamePageTest(_InABrowser):
         ActionChains(self.driver).send_keys(Keys.ENTER).perform()
         support.wait_for_new_page(self.driver)
         self.assertEqual(settle(self.driver), '')
+
+    def test_the_keys_alone_reach_the_controls_as_headless_and_the_page_marks_the_one_they_are_on(self):
+        # Each poll's keys: the bet up, card 1's third digit up, card 3 on, the colour changer by
+        # Shift+F10 on the red lamp, the messages' colour, the green slider held, moved ten
+        # columns and let go, Save Color.
+        steps = [['tab', 'enter'], ['tab'] * 7 + ['enter'], ['tab'] * 38 + ['enter'],
+                 ['shift-tab'] * 43 + ['shift-f10'], ['shift-tab'] * 11 + ['enter'],
+                 ['tab'] * 5, ['enter'], ['right'] * 10, ['enter'], ['tab'] * 5 + ['enter']]
+        lines = [line for step in steps for line in [*(f'key {k}' for k in step), 'pass']]
+        folder = self.headless([*lines[:3], 'screenshot bet.png', *lines[3:], 'screenshot keys.png'])
+        open_game(self.driver, self.url)
+        typed = {'tab': Keys.TAB, 'enter': Keys.ENTER, 'right': Keys.ARROW_RIGHT}
+        for number, step in enumerate(steps):
+            chain = ActionChains(self.driver)
+            for key in step:
+                if key.startswith('shift-'):
+                    chain.key_down(Keys.SHIFT).send_keys(Keys.TAB if key == 'shift-tab' else Keys.F10)
+                    chain.key_up(Keys.SHIFT)
+                else:
+                    chain.send_keys(typed[key])
+            chain.perform()
+            if 6 <= number <= 7:  # the slider held: the game redraws it at every poll
+                support.wait_polled(self.driver)
+            else:
+                self.assertEqual(settle(self.driver), '')
+            if number == 0:
+                self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'bet.png')),
+                                      'after Tab and Enter')
+                # The arrow and the mark stand on the bet-up button (4–40, 1–16 in pointer units).
+                mark = self.driver.execute_script("""
+                    const c = document.getElementById('screen').getBoundingClientRect();
+                    const m = document.getElementById('keys-mark'), a = document.getElementById('arrow');
+                    if (m.hidden || a.hidden) return null;
+                    const r = m.getBoundingClientRect(), t = a.getBoundingClientRect();
+                    const units = (x, y) => [(x - c.left) * 640 / c.width, (y - c.top) * 200 / c.height];
+                    return [...units(r.left + r.width / 2, r.top + r.height / 2), ...units(t.left + 1, t.top + 1)];""")
+                self.assertIsNotNone(mark, 'no mark or no arrow where the keys are')
+                self.assertTrue(4 <= mark[0] <= 40 and 1 <= mark[1] <= 16, mark)
+                self.assertTrue(4 <= mark[2] <= 40 and 1 <= mark[3] <= 16, mark)
+        self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'keys.png')),
+                              'after the keys')
+        self.assertStoredStateIs(folder)
 
     def test_a_mouse_gets_the_browsers_cursor_and_no_drawn_arrow(self):
         open_game(self.driver, self.url)

@@ -38,6 +38,12 @@ TEST(KeyPressBytes, ControlAndExtendedKeys) {
       {SDLK_F1, KMOD_NONE, std::string("\0\x3b", 2)},
       {SDLK_F5, KMOD_NONE, std::string("\0\x3f", 2)},
       {SDLK_F10, KMOD_NONE, std::string("\0\x44", 2)},
+      // The keys among the controls: Shift+Tab, and Shift+F10 or the menu key for the right
+      // button, as a PC gives Shift+Tab and Shift+F10.
+      {SDLK_TAB, KMOD_LSHIFT, std::string("\0\x0f", 2)},
+      {SDLK_TAB, KMOD_RSHIFT, std::string("\0\x0f", 2)},
+      {SDLK_F10, KMOD_LSHIFT, std::string("\0\x5d", 2)},
+      {SDLK_APPLICATION, KMOD_NONE, std::string("\0\x5d", 2)},
       // Characters come as typed text, so that the layout and shift decide them.
       {SDLK_a, KMOD_NONE, ""},
       {SDLK_a, KMOD_LSHIFT, ""},
@@ -107,9 +113,11 @@ TEST(DesktopKeys, EveryKeyTheWindowGivesHasAWordInTheScript) {
   }
   for (SDL_Keycode k = 0; k < 512; ++k) {
     for (const SDL_Keycode key : {k, static_cast<SDL_Keycode>(k | SDLK_SCANCODE_MASK)}) {
-      const std::string bytes = KeyPressBytes(key, 0);
-      if (!bytes.empty()) {
-        EXPECT_NE(platform::replay::KeyWord(bytes), "") << "key " << key;
+      for (const uint16_t held : {KMOD_NONE, KMOD_LSHIFT}) {
+        const std::string bytes = KeyPressBytes(key, held);
+        if (!bytes.empty()) {
+          EXPECT_NE(platform::replay::KeyWord(bytes), "") << "key " << key << " " << held;
+        }
       }
     }
   }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "state/state_file.h"
 #include "tests/support/desktop_window.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/keys_sessions.h"
 #include "tests/support/state_records.h"
 
 namespace {
@@ -246,6 +248,79 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SessionCase{"SoundOnLeftByTheFirstLamp", false, false},
                     SessionCase{"SoundOffEndedByClosingTheWindow", true, true}),
     [](const testing::TestParamInfo<SessionCase>& p) { return std::string(p.param.name); });
+
+// The xdotool names of the script's key words the keys session uses.
+std::string XdotoolKey(const std::string& word) {
+  static const std::map<std::string, std::string> kNames = {
+      {"tab", "Tab"},    {"shift-tab", "shift+Tab"}, {"enter", "Return"},
+      {"esc", "Escape"}, {"right", "Right"},         {"shift-f10", "shift+F10"},
+  };
+  const auto it = kNames.find(word);
+  return it == kNames.end() ? "" : it->second;
+}
+
+// The keys session (keys_sessions.h) typed into the window, the mouse still on no control: the
+// window's arrow and mark follow the keys, the recording replays headless to the same files, and
+// every record the draws leave alone equals the headless session by the mouse.
+TEST_F(WindowRecording, TheSessionByKeysAloneEndsAsTheSessionByTheMouse) {
+  const Image start = HeadlessScreen("");
+  StartGame({"--record", recording_});
+  ASSERT_EQ(WaitForScreen(start).mismatches, 0) << GameErrors();
+  MoveTo(320, 100);  // keys go to the window under the pointer; there it is on no control
+
+  // Each poll's keys of the session at once; the next once the game has taken them in (the
+  // recording has written their poll, so the screen they led to is up).
+  std::istringstream session(KeysSession());
+  std::vector<std::string> keys;
+  int sent = 0;
+  bool markSeen = false;
+  for (std::string line; std::getline(session, line);) {
+    if (line.rfind("key ", 0) == 0) {
+      const std::string key = XdotoolKey(line.substr(4));
+      ASSERT_NE(key, "") << line;
+      keys.push_back(key);
+      continue;
+    }
+    if (line.rfind("pass", 0) != 0 || keys.empty()) continue;
+    std::vector<std::string> args = {"key", "--delay", "5"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Xdotool(args);
+    sent += static_cast<int>(keys.size());
+    keys.clear();
+    ASSERT_NO_FATAL_FAILURE(Recorded("key", sent));
+    if (sent == 2 && !markSeen) {
+      // Tab and Enter on the bet-up button: the mark frames it, yellow just left of it.
+      const Rect r = PictureRect(WindowSize(), PixelShape::Tall, Scaling::Sharp);
+      const Point corner = platform::PixelOfPointerUnits(r, 4, 8);
+      markSeen = WaitUntil(
+          [&] {
+            const Image seen = Capture(window_);
+            return seen.width > 0 && seen.At(corner.x - 1, corner.y) == Image::Rgb{255, 224, 0};
+          },
+          30s);
+      EXPECT_TRUE(markSeen) << "no mark around the bet-up button";
+    }
+  }
+  ASSERT_EQ(WaitForGameToEnd(), 0) << GameErrors();
+  EXPECT_EQ(GameErrors(), "");
+
+  const auto replay = Replay(ReadFileText(recording_), replayed_);
+  ASSERT_EQ(replay.exitStatus, 0) << replay.standardError;
+  EXPECT_EQ(FolderDifferences(game_.Path(), replayed_.Path()), "");
+
+  // The same session by the mouse, headless. The window's clock is the real one, so the quick
+  // pick's digits (card 1's) and the wins differ: the bankroll, which the reset set, does not.
+  const fs::path state = start_.Path() / "jackpot.odf";
+  const int green = static_cast<int>(ReadMoneyRecord(state, state::record::Green(2)).ToWhole());
+  const auto mouse = Replay(MouseSession(green), sofar_);
+  ASSERT_EQ(mouse.exitStatus, 0) << mouse.standardError;
+  const fs::path keysState = StateFile(), mouseState = sofar_.Path() / "jackpot.odf";
+  for (int record = 1; record <= state::record::kCount; ++record) {
+    if (record >= state::record::CardDigit(1) && record <= state::record::CardDigit(6)) continue;
+    EXPECT_EQ(ReadMoneyRecord(keysState, record).count, ReadMoneyRecord(mouseState, record).count)
+        << "record " << record;
+  }
+}
 
 // The clock the window's game reads, seconds since midnight, read here.
 double SecondsSinceMidnightNow() {

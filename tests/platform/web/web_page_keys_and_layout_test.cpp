@@ -21,6 +21,7 @@ constexpr KeyModifiers kNone{};
 constexpr KeyModifiers kAlt{true, false, false};
 constexpr KeyModifiers kCtrl{false, true, false};
 constexpr KeyModifiers kMeta{false, false, true};
+constexpr KeyModifiers kShift{false, false, false, true};
 
 TEST(PageKeys, KeysAsTheDesktopGivesThem) {
   struct Case {
@@ -46,6 +47,11 @@ TEST(PageKeys, KeysAsTheDesktopGivesThem) {
       {"F1", kNone, std::string("\0\x3b", 2)},
       {"F5", kNone, std::string("\0\x3f", 2)},
       {"F10", kNone, std::string("\0\x44", 2)},
+      // The keys among the controls, as the window gives them.
+      {"Tab", kShift, std::string("\0\x0f", 2)},
+      {"F10", kShift, std::string("\0\x5d", 2)},
+      {"ContextMenu", kNone, std::string("\0\x5d", 2)},
+      {"ArrowUp", kShift, std::string("\0\x48", 2)},
       // Characters as typed: the browser has applied the layout and Shift already.
       {"a", kNone, "a"},
       {"A", kNone, "A"},
