@@ -9,7 +9,8 @@ first visit downloads, as the server counts it; and the CPU of a still main scre
 before any click and after a play with sound, once its notes are over: every process of the
 browser (renderer, GPU, audio and other services, the browser itself) as the kernel counts them,
 against an empty page in the same browser measured the same way, and the page's main thread as
-the browser's own performance metrics count it.
+the browser's own performance metrics count it; and the same still page in Firefox ESR (every
+process of the browser, and its content processes).
 
   /usr/bin/python3 bench/web_bench.py      (after scripts/web --build-only)
 
@@ -28,6 +29,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+import firefox_smoke  # noqa: E402
 import page_support as support  # noqa: E402
 
 RUNS = 5
@@ -146,11 +148,15 @@ def descendants(pid):
 
 
 def browser_cpu(browser):
-    """CPU seconds of every process of the browser (all that its driver started, but the driver):
-    the kernel's run time of each of their threads, in nanoseconds (a still page's few
-    milliseconds are below /proc's clock ticks)."""
+    """CPU seconds of every process of the browser (all that its driver started, but the driver)."""
+    return processes_cpu(descendants(browser.driver.service.process.pid))
+
+
+def processes_cpu(pids):
+    """CPU seconds of the processes: the kernel's run time of each of their threads, in
+    nanoseconds (a still page's few milliseconds are below /proc's clock ticks)."""
     total = 0
-    for pid in descendants(browser.driver.service.process.pid):
+    for pid in pids:
         try:
             for task in os.listdir(f'/proc/{pid}/task'):
                 with open(f'/proc/{pid}/task/{task}/schedstat', encoding='ascii') as f:
@@ -194,6 +200,37 @@ def still_figures(url):
     return empty, before, after
 
 
+def firefox_cpu(firefox):
+    """CPU seconds of every process of Firefox, and of its processes but the main one (the content
+    processes, the page's among them)."""
+    children = descendants(firefox.process.pid)
+    return processes_cpu([firefox.process.pid, *children]), processes_cpu(children)
+
+
+def firefox_still_cost(firefox, settle_seconds):
+    time.sleep(settle_seconds)
+    all0, children0 = firefox_cpu(firefox)
+    time.sleep(STILL_SECONDS)
+    all1, children1 = firefox_cpu(firefox)
+    return (all1 - all0) / STILL_SECONDS, (children1 - children0) / STILL_SECONDS
+
+
+def firefox_still_figures(url):
+    """In Firefox ESR: an empty page, the still main screen before any click, then after a play,
+    once the browser's own work after the click is over; with a sound device or without one, as
+    the machine has."""
+    with firefox_smoke.Firefox() as firefox:
+        firefox.goto('about:blank')
+        empty = firefox_still_cost(firefox, settle_seconds=15)
+        firefox.open_game(f'{url}?clock={CLOCK}')
+        before = firefox_still_cost(firefox, settle_seconds=10)
+        firefox.click_units(*THIRD_LAMP)
+        sound = firefox.run('const p = window.korvellProbe; return p.audio !== null;')
+        # Its main process works for a few seconds some 15-25 s after a click, on an empty page too.
+        after = firefox_still_cost(firefox, settle_seconds=25)
+    return empty, before, after, sound
+
+
 def main():
     with support.SiteServer() as server:
         url = server.url
@@ -201,6 +238,7 @@ def main():
         phone_first, phone_again, phone_offline = phone_visits(url)
         downloads = download(server)
         empty, before, after = still_figures(url)
+        firefox_figures = firefox_still_figures(url)
     # A host that compresses only text, JavaScript and WebAssembly.
     with support.SiteServer(zipped_types=support.TEXT_ZIPPED_TYPES) as server:
         text_first = phone_first_visits(server.url)
@@ -228,6 +266,12 @@ def main():
         print(f'still main screen {what}, over {STILL_SECONDS} s: every browser process {pct(cpu)} of one '
               f"core, {pct(cpu - empty[0])} above the empty page (target 0.5 %); the page's main thread "
               f'{pct(task)}')
+    f_empty, f_before, f_after, f_sound = firefox_figures
+    print(f'in Firefox ESR ({"with" if f_sound else "without"} a sound device), an empty page over {STILL_SECONDS} s: '
+          f'every browser process {pct(f_empty[0])} of one core')
+    for what, (cpu, content) in (('before any click', f_before), ('25 s after a play with sound', f_after)):
+        print(f'in Firefox ESR, still main screen {what}: every browser process {pct(cpu)} of one core, '
+              f'{pct(cpu - f_empty[0])} above the empty page (target 0.5 %); its content processes {pct(content)}')
 
 
 if __name__ == '__main__':

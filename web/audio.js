@@ -6,12 +6,15 @@
 // tune does not stop between its notes), and a note that finds it suspended waits, with those
 // after it, until it runs again: each then sounds whole, one after another as before. The
 // game's pace is its own clock's; only the sound starts as late as the resume takes. A note
-// that has waited longer than kStale is dropped: a resume that slow (or one that never ends, as
-// on a machine without sound output) could only sound it out of its time.
+// that has waited longer than kStale is dropped: a resume that slow could only sound it out of
+// its time. A resume still under way after kGiveUp never ends (a machine without sound output).
 import { tell } from './probe.js';
 
 const kLinger = 1000;  // milliseconds of silence before the context is suspended
 const kStale = 1000;   // milliseconds a note may wait for the context
+// Milliseconds a resume may take before the context is given up: a browser's first resume may
+// take most of a second on a slow machine with sound (which then sounds the notes after it).
+const kGiveUp = 5000;
 // A note starts this many seconds ahead of now at the earliest: the context's time moves on
 // while the page schedules (by several render quanta just after a resume), and a start already
 // past would cut the note.
@@ -54,7 +57,7 @@ function settled() {
 
 async function resume(context) {
   busy = true;
-  const giveUp = setTimeout(giveUpOn, kStale, context);
+  const giveUp = setTimeout(giveUpOn, kGiveUp, context);
   let running = false;
   try {
     await context.resume();
@@ -79,7 +82,7 @@ function run() {
   suspendLater();
 }
 
-// A resume that has not ended within kStale is given up: on a machine without sound output a
+// A resume that has not ended within kGiveUp is given up: on a machine without sound output a
 // browser's may never end, its sound threads running all the while. The context is closed with
 // its notes, and the next click or key makes a new one.
 function giveUpOn(context) {

@@ -1,57 +1,41 @@
 #!/usr/bin/python3
 """A smoke of the page's tests in Firefox ESR (Debian's firefox-esr, headless, driven over
-WebDriver BiDi by puppeteer-core, pinned in firefox/package-lock.json): the first screen pixel
-for pixel, a play, a reload that keeps the money, an offline start and the second tab, against
-the headless driver of the native build as page_test.py checks them in Chromium.
+WebDriver BiDi by firefox_bidi.py): the first screen pixel for pixel, a play, a reload that keeps
+the money, an offline start and the second tab, against the headless driver of the native build
+as page_test.py checks them in Chromium.
 
-  /usr/bin/python3 tests/web/firefox_smoke.py   (after scripts/test's npm ci into
-                                                 build/web/firefox-driver)
+  /usr/bin/python3 tests/web/firefox_smoke.py
 """
 
 import base64
-import json
 import os
-import subprocess
 import time
 import unittest
 
+import firefox_bidi
 import page_support as support
 from page_support import read_png_rgb
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# puppeteer-core as npm installs it from firefox/package-lock.json, outside the source tree.
-DRIVER_MODULES = os.environ.get('KORVELL_FIREFOX_DRIVER') or os.path.join(
-    support.ROOT, 'build/web/firefox-driver/node_modules')
 THIRD_LAMP = (620, 10)
 FIRST_LAMP = (548, 10)
 CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 
 SETTLED = """
-    const p = window.korvellPage;
+    const p = window.korvellProbe;
     return !!(p && (p.ended || (p.waitingStill && p.stillInputs === p.inputs)));"""
 
 
-class Firefox:
-    """firefox/drive.js, one command at a time."""
+class Firefox(firefox_bidi.Firefox):
+    """The browser with what the smoke asks of the game's page, whose tabs get the page's probe
+    (page_probe.js) before the page's own scripts run."""
 
     def __init__(self):
-        env = {**os.environ, 'NODE_PATH': DRIVER_MODULES}
-        self.process = subprocess.Popen(['node', os.path.join(HERE, 'firefox', 'drive.js')], env=env,
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def do(self, **command):
-        self.process.stdin.write(json.dumps(command) + '\n')
-        self.process.stdin.flush()
-        line = self.process.stdout.readline()
-        if not line:
-            raise RuntimeError('the Firefox driver has stopped')
-        answer = json.loads(line)
-        if 'error' in answer:
-            raise RuntimeError(answer['error'])
-        return answer['ok']
-
-    def run(self, js):
-        return self.do(**{'do': 'run', 'js': js})
+        super().__init__()
+        try:
+            self.command('script.addPreloadScript', functionDeclaration=f'() => {{\n{support.PROBE}\n}}')
+        except BaseException:
+            self.close()
+            raise
 
     def until(self, js, timeout=20):
         end = time.monotonic() + timeout
@@ -62,16 +46,16 @@ class Firefox:
 
     def settle(self):
         self.until(SETTLED)
-        return self.run("return window.korvellPage.ended ? document.getElementById('notice-text').textContent : '';")
+        return self.run("return window.korvellProbe.ended ? document.getElementById('notice-text').textContent : '';")
 
     def open_game(self, url):
-        self.do(**{'do': 'goto', 'url': url})
+        self.goto(url)
         return self.settle()
 
     def click_units(self, x, y):
         box = self.run("const r = document.getElementById('screen').getBoundingClientRect();"
                        'return [r.left, r.top, r.width, r.height];')
-        self.do(**{'do': 'click', 'x': box[0] + (x + 0.5) * box[2] / 640, 'y': box[1] + (y + 0.5) * box[3] / 200})
+        self.click(box[0] + (x + 0.5) * box[2] / 640, box[1] + (y + 0.5) * box[3] / 200)
         return self.settle()
 
     def canvas_rgb(self):
@@ -93,15 +77,6 @@ class Firefox:
             db.close();
             return toBase64(bytes);"""))
 
-    def close(self):
-        self.process.stdin.close()
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-        self.process.stdout.close()
-
 
 class FirefoxSmokeTest(unittest.TestCase):
     def headless(self, lines, options=(), folder=None):
@@ -121,10 +96,11 @@ class FirefoxSmokeTest(unittest.TestCase):
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'start.png')), 'the first screen')
         self.assertEqual(firefox.click_units(*THIRD_LAMP), '')
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'played.png')), 'after a play')
-        # Without a sound device Firefox's sound never starts: a second into the play the page
-        # closes its context, whose notes go with it.
-        self.assertEqual(firefox.run('const p = window.korvellPage; return [p.audio, p.audioWaiting.length];'),
-                         [None, 0])
+        # Without a sound device Firefox's sound may never start: five seconds into the play the
+        # page closes such a context, whose notes go with it; at most a second's worth wait.
+        firefox.until('const p = window.korvellProbe;'
+                      'return p.audio === null || p.audio.state === "running";')
+        self.assertLessEqual(firefox.run('return window.korvellProbe.audioWaiting.length;'), 5)
         self.assertRegex(firefox.click_units(*FIRST_LAMP), 'has ended')
 
         self.assertEqual(firefox.open_game(server.url), '')
@@ -139,9 +115,9 @@ class FirefoxSmokeTest(unittest.TestCase):
         self.assertEqual(firefox.open_game(server.url), '')
         self.assertEqual(firefox.canvas_rgb(), read_png_rgb(os.path.join(out, 'again.png')), 'an offline start')
 
-        firefox.do(**{'do': 'tab'})
+        firefox.new_tab()
         self.assertRegex(firefox.open_game(server.url), r'^Permission denied: the game is open in another tab')
-        firefox.do(**{'do': 'close'})
+        firefox.close_tab()
 
 
 if __name__ == '__main__':

@@ -318,11 +318,14 @@ class GamePageTest(_InABrowser):
         self.assertGreaterEqual(first_over, sounded[first_count - 1][4])
         self.assertGreaterEqual(second_over, sounded[-1][4])
 
-    def test_a_sound_context_that_never_runs_is_closed_after_a_second_with_its_notes(self):
+    def test_a_sound_context_that_never_runs_is_closed_after_five_seconds_with_its_notes(self):
         # As on a machine without sound output, where a browser's resume never ends.
         self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': """
             Object.defineProperty(BaseAudioContext.prototype, 'state', { get: () => 'suspended' });
             AudioContext.prototype.resume = function () { return new Promise(() => {}); };
+            window.contextsMade = 0;
+            const createGain = AudioContext.prototype.createGain;
+            AudioContext.prototype.createGain = function () { window.contextsMade++; return createGain.apply(this); };
             window.contextsClosed = 0;
             const close = AudioContext.prototype.close;
             AudioContext.prototype.close = function () { window.contextsClosed++; return close.apply(this); };"""})
@@ -341,16 +344,20 @@ class GamePageTest(_InABrowser):
         self.click_all(clicks)
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'played.png')),
                               'after two plays')
+        # Five seconds after its resume began, a context is given up and closed; a click after
+        # that made a new one.
+        WebDriverWait(self.driver, 20, poll_frequency=0.05).until(
+            lambda d: d.execute_script('return window.korvellProbe.audio === null;'),
+            'a context whose resume never ends is kept')
         counts = self.driver.execute_script(
-            "const p = window.korvellProbe; return [p.toneCount, p.mostWaiting, p.audio, window.contextsClosed];")
+            "const p = window.korvellProbe;"
+            "return [p.toneCount, p.mostWaiting, window.contextsMade, window.contextsClosed];")
         self.assertEqual(counts[0], 24, 'the tones of two plays')
         # A note and its rest are half a second: at most a second's worth wait, and the one more
         # that comes as the oldest goes stale.
         self.assertLessEqual(counts[1], 5, 'notes waiting for a context that never runs')
-        # A second into each play the resume is given up and the context closed; each click
-        # made a new one.
-        self.assertIsNone(counts[2], 'a context whose resume never ends is kept')
-        self.assertEqual(counts[3], 2, 'the contexts closed')
+        self.assertGreaterEqual(counts[2], 1, 'the contexts made')
+        self.assertEqual(counts[3], counts[2], 'the contexts closed')
 
     def test_the_first_lamp_saves_and_a_reload_starts_from_the_saved_money_flags_and_digits(self):
         clicks = [THIRD_LAMP, CARD3_ON_OFF, CARD1_FIRST_DIGIT_UP, FIRST_LAMP]
