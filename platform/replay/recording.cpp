@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include "platform/backend.h"
@@ -24,8 +23,6 @@
 namespace platform::replay {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int64_t kDayCentiseconds = 86400 * 100;
 // Polls where nothing arrives are written as one "pass N" at most this long after the last line,
@@ -218,7 +215,7 @@ void FinishPoll() {
   }
 }
 
-std::string Header(const fs::path& recording, std::string_view version) {
+std::string Header(const std::string& recording, std::string_view version) {
   char when[64] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};

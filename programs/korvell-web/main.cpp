@@ -16,14 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "game/korvell.h"
 #include "platform/files.h"
+#include "platform/replay/folder_digests.h"
 #include "platform/replay/recording.h"
 #include "platform/replay/recording_start.h"
 #include "platform/replay/screen_digests.h"
@@ -43,11 +42,8 @@ constexpr std::size_t kMostRecordingBytes = 4 * 1024 * 1024;
 
 // The recording the page was given to replay: the name of the one file of /replay, or empty.
 std::string RecordingToReplay() {
-  std::error_code e;
-  for (const auto& entry : std::filesystem::directory_iterator(kReplays, e)) {
-    return entry.path().filename().string();
-  }
-  return {};
+  const std::vector<std::string> names = platform::replay::FolderEntryNames(kReplays);
+  return names.empty() ? std::string() : names.front();
 }
 
 bool ScreensAsked() {
@@ -73,8 +69,7 @@ std::string PrepareReplay(const std::string& name, std::string& recording) {
   }
   // Laid out as korvell-headless lays a start out: the game's own files, with the start's files
   // beside them (the site's first-install state file is none of the player's).
-  std::error_code ignored;
-  std::filesystem::remove(std::string(kGame) + "/jackpot.odf", ignored);
+  ::unlink((std::string(kGame) + "/jackpot.odf").c_str());
   if (!programs::LayOutRecordingStart(kProgram, start, kGame,
                                       platform::replay::FolderFilesDigest(kGame))) {
     return "cannot lay out the start the recording " + name + " carries";
