@@ -46,8 +46,7 @@ namespace {
 std::string failingFile;  // of the failure being reported
 }  // namespace
 
-int RunProgramLoop(const ProgramHooks& hooks,
-                   const std::function<void(const char* message)>& reportFailure) {
+int RunProgramLoop(const ProgramHooks& hooks, void (*reportFailure)(const char* message)) {
   for (;;) {
     try {
       ResetPlatformForNewProgram();
@@ -79,11 +78,11 @@ const std::string& FailingFileName() {
 namespace platform {
 
 namespace {
-std::function<void()> closeAction;
+void (*closeAction)() = nullptr;
 }  // namespace
 
-void SetCloseAction(std::function<void()> action) {
-  closeAction = std::move(action);
+void SetCloseAction(void (*action)()) {
+  closeAction = action;
 }
 
 void RunCloseAction() {
@@ -92,10 +91,8 @@ void RunCloseAction() {
 }
 
 void RunHideAction() {
-  if (closeAction) {
-    auto action = closeAction;
-    action();
-  }
+  // The action may set another as it runs.
+  if (auto* const action = closeAction; action != nullptr) action();
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // Ending the program, starting it afresh, and the entry point that runs it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,15 +26,17 @@ const ProgramIdentity& CurrentProgramIdentity();
 // "File not found".
 [[noreturn]] void RunProgram(std::string_view fileName);
 
+// Plain functions, not std::function: the page's build finds what can be on the stack when the
+// game waits from the call graph, and a function the system libraries' code can call (as through
+// std::function's own virtual calls) would be reachable from all of theirs.
 struct ProgramHooks {
-  std::function<void()> resetState;  // every module's state back to a fresh start
-  std::function<void()> start;       // the program itself; leaves by EndProgram or RunProgram
+  void (*resetState)() = nullptr;  // every module's state back to a fresh start
+  void (*start)() = nullptr;       // the program itself; leaves by EndProgram or RunProgram
 };
 
 // Runs the program on the current backend until it ends. Returns the exit status: 0 when it
 // ended, 1 after a failure, whose message has gone to reportFailure.
-int RunProgramLoop(const ProgramHooks& hooks,
-                   const std::function<void(const char* message)>& reportFailure);
+int RunProgramLoop(const ProgramHooks& hooks, void (*reportFailure)(const char* message));
 // While reportFailure runs: the file the failure concerns, or empty.
 const std::string& FailingFileName();
 
@@ -50,8 +51,8 @@ namespace platform {
 // What closing the window (or an interrupt) saves on the screen that is up, before the program
 // ends: the game's main loop, the payoff screen and the colour changer each set theirs (none saves
 // nothing). The core runs it at a poll, never in the middle of a drawing or a tune: for a close,
-// and for a hidden window, which may be dropped without one.
-void SetCloseAction(std::function<void()> action);
+// and for a hidden window, which may be dropped without one. A plain function, as the hooks are.
+void SetCloseAction(void (*action)());
 // Runs the close action, then ends the program.
 [[noreturn]] void RunCloseAction();
 // Runs the close action, and the program goes on.

@@ -1,8 +1,8 @@
 #include "programs/command_line.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #ifndef KORVELL_VERSION
 #error "the build gives the project's version"
@@ -10,17 +10,30 @@
 
 namespace programs {
 
+namespace {
+
+void Put(std::FILE* to, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+}
+
+}  // namespace
+
 std::string_view ProjectVersion() {
   return KORVELL_VERSION;
 }
 
 bool AnswerStandardOption(std::string_view option, const ProgramUsage& usage) {
   if (option == "--help" || option == "-h") {
-    std::cout << usage.usage << "\n" << usage.help;
+    Put(stdout, usage.usage);
+    Put(stdout, "\n");
+    Put(stdout, usage.help);
     return true;
   }
   if (option == "--version") {
-    std::cout << usage.program << " " << ProjectVersion() << "\n";
+    Put(stdout, usage.program);
+    Put(stdout, " ");
+    Put(stdout, ProjectVersion());
+    Put(stdout, "\n");
     return true;
   }
   return false;
@@ -35,7 +48,11 @@ int UnexpectedArgument(std::string_view word, const ProgramUsage& usage) {
 }
 
 int BadCommandLine(std::string_view why, const ProgramUsage& usage) {
-  std::cerr << usage.program << ": " << why << "\n" << usage.usage;
+  Put(stderr, usage.program);
+  Put(stderr, ": ");
+  Put(stderr, why);
+  Put(stderr, "\n");
+  Put(stderr, usage.usage);
   return kBadCommandLine;
 }
 
@@ -94,9 +111,14 @@ bool OutputFile::Close() {
 }
 
 int CannotWrite(std::string_view program, const std::string& what, int error) {
-  std::cerr << program << ": cannot write " << what;
-  if (error != 0) std::cerr << ": " << std::strerror(error);
-  std::cerr << "\n";
+  Put(stderr, program);
+  Put(stderr, ": cannot write ");
+  Put(stderr, what);
+  if (error != 0) {
+    Put(stderr, ": ");
+    Put(stderr, std::strerror(error));
+  }
+  Put(stderr, "\n");
   return kFailure;
 }
 

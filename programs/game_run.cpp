@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "platform/replay/folder_digests.h"
 #include "platform/replay/recording.h"
@@ -15,6 +14,16 @@
 #include "platform/screen_words.h"
 
 namespace programs {
+
+namespace {
+
+// One line of the program's messages on stderr.
+void SayLine(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
 
 std::vector<Option> RunOptionTable(RunOptions& run, bool replays) {
   std::vector<Option> table = {
@@ -46,14 +55,14 @@ bool ReadScriptFile(std::string_view program, ScriptFile kind, const std::string
                     std::string& text) {
   const std::string problem = ScriptFileProblem(kind, file, text);
   if (problem.empty()) return true;
-  std::cerr << program << ": " << problem << "\n";
+  SayLine(std::string(program) + ": " + problem);
   return false;
 }
 
 void SayFolderDifferences(std::string_view program, const std::string& script,
                           const std::string& folder) {
   for (const std::string& d : platform::replay::FolderDifferences(script, folder)) {
-    std::cerr << program << ": the game folder is not as the recording began: " << d << "\n";
+    SayLine(std::string(program) + ": the game folder is not as the recording began: " + d);
   }
 }
 
@@ -62,16 +71,18 @@ void SayReplayFolderDifferences(std::string_view program, const std::string& rec
   const std::vector<std::string> differences =
       platform::replay::FolderDifferences(recording, folder);
   if (differences.empty()) return;
-  std::cerr << program << ": the game folder " << name << " is not as this recording began:";
-  for (const std::string& d : differences) std::cerr << " " << d << ";";
-  std::cerr << " the replay will not show the game that was recorded\n";
+  std::string line =
+      std::string(program) + ": the game folder " + name + " is not as this recording began:";
+  for (const std::string& d : differences) line += " " + d + ";";
+  SayLine(line + " the replay will not show the game that was recorded");
 }
 
 bool ReadRecordingStart(std::string_view program, const std::string& file,
                         const std::string& script, platform::replay::RecordedStart& start) {
   platform::replay::ScriptError error{};
   if (platform::replay::ReadRecordedStart(script, start, error)) return true;
-  std::cerr << program << ": " << file << ":" << error.line << ": " << error.message << "\n";
+  SayLine(std::string(program) + ": " + file + ":" + std::to_string(error.line) + ": " +
+          error.message);
   return false;
 }
 
@@ -79,7 +90,7 @@ bool LayOutRecordingStart(std::string_view program, const platform::replay::Reco
                           const std::string& folder, std::optional<uint32_t> ownFiles) {
   for (const std::string& d :
        platform::replay::StartDifferences(start, ProjectVersion(), ownFiles)) {
-    std::cerr << program << ": the replay may not show the game that was recorded: " << d << "\n";
+    SayLine(std::string(program) + ": the replay may not show the game that was recorded: " + d);
   }
   std::string why;
   if (platform::replay::WriteRecordedStart(start, folder, why)) return true;

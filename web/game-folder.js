@@ -157,7 +157,8 @@ function unpacked(bytes) {
   return new Response(stream).arrayBuffer();
 }
 
-async function shippedFiles() {
+// A replay's folder is these alone: the player's is not opened.
+export async function shippedFiles() {
   const list = fetchShipped(siteName('folder-list', 'game/files.txt'));
   const pack = fetchShipped(siteName('folder-pack', 'game/folder.pack'));
   list.catch(() => {});  // a failure is reported once the pack is in

@@ -3,14 +3,16 @@
 // the services its web backend (platform/web/web_library.js) calls: the canvas, the tones, the
 // saves and the ways the page is left or hidden. Its service worker (korvell-worker.js) keeps the
 // site for the next starts. scripts/web bundles this module, those it imports and the program's
-// own korvell.js into one script.
+// own korvell.js into one script. A replay's page (?replay) makes the game folder from the site's
+// files alone, and gives the program the recording chosen to replay in /replay.
 import * as address from './address.js';
 import { keyFocus, toggleFullScreen } from './controls.js';
 import { tone } from './audio.js';
-import { kFolder, loadGameFolder, storeFrom } from './game-folder.js';
+import { kFolder, loadGameFolder, shippedFiles, storeFrom } from './game-folder.js';
 import { inputArrived, isLeaving, saveDue, takeHide, wait } from './life-cycle.js';
 import { failureOf, showEnded, showFailure } from './notices.js';
 import { tell } from './probe.js';
+import * as recordings from './recordings.js';
 import { say } from './said.js';
 import { fingerDown, keysOn, placeCanvas, showPointer, showScreen } from './screen.js';
 import { siteName } from './site-names.js';
@@ -48,6 +50,23 @@ async function keepSiteForNextStarts(started) {
   }
 }
 
+// A replay's folder: the site's files, the recording beside them. Without a recording (the
+// replay's page loaded again) the page goes back to the player's game.
+async function replayFolder() {
+  const [files, chosen] = await Promise.all([shippedFiles(), recordings.chosenReplay()]);
+  if (chosen === null) {
+    recordings.backToTheGame();
+    return new Promise(() => {});
+  }
+  return { files, chosen };
+}
+
+// The files of the game folder, and the recording to replay or null.
+async function gameFiles() {
+  if (recordings.replaying) return replayFolder();
+  return { files: await loadGameFolder(), chosen: null };
+}
+
 function start() {
   let clockStart;
   try {
@@ -56,7 +75,7 @@ function start() {
     showFailure(e.message);
     return;
   }
-  const gameFolder = loadGameFolder();
+  const gameFolder = gameFiles();
   const compiled = compileGame();
   gameFolder.catch(() => {});  // each failure is shown where the program takes it
   compiled.catch(() => {});
@@ -82,7 +101,10 @@ function start() {
     toggleFullScreen,
     tone,
     storeFiles: (names) => storeFrom(program.FS, names),
-    showEnded,
+    programEnded(status) {
+      recordings.ended();
+      if (status === 0) showEnded();
+    },
     showFailure,
   };
 
@@ -91,9 +113,14 @@ function start() {
     program = module;
     module.addRunDependency('game folder');
     try {
-      const files = await gameFolder;
+      const { files, chosen } = await gameFolder;
       module.FS.mkdir(kFolder);
       for (const [name, bytes] of files) module.FS.writeFile(`${kFolder}/${name}`, bytes);
+      if (chosen !== null) {
+        module.FS.mkdir('/replay');
+        module.FS.writeFile(`/replay/${chosen.name}`, chosen.bytes);
+      }
+      recordings.running(module);
       module.removeRunDependency('game folder');
     } catch (e) {
       showFailure(failureOf(e), e && e.kind);
@@ -117,7 +144,10 @@ function start() {
     },
     preRun: [putGameFolder],
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr: (text) => {
+      console.error(text);
+      recordings.said(text);
+    },
     onAbort: (what) => showFailure(`The game stopped: ${what}`),
   }).catch(() => {});  // shown by onAbort or where the start failed
 }

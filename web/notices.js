@@ -3,6 +3,7 @@
 // may be what fails.
 import { deleteGameFolder } from './game-folder.js';
 import { tell } from './probe.js';
+import { backToTheGame, offerOnFailure, replaying } from './recordings.js';
 import { fingerDown } from './screen.js';
 
 const stage = document.getElementById('stage');
@@ -25,6 +26,8 @@ function showNotice(title, text, help, afresh) {
   document.getElementById('notice-text').textContent = text;
   document.getElementById('notice-help').textContent = help;
   document.getElementById('start-afresh').hidden = !afresh;
+  document.getElementById('start-again').textContent = replaying ? 'Back to your game' : 'Start again';
+  document.getElementById('save-recording').hidden = true;
   document.getElementById('notice').hidden = false;
   document.getElementById('start-again').focus();
 }
@@ -36,22 +39,32 @@ const kHelp = {
   game: 'Start again tries once more. Start afresh deletes the game\'s folder kept in this ' +
         'browser, with your money, your cards and your colours, and the game begins as on a ' +
         'first visit.',
+  replay: 'This recording cannot be replayed. Your game is as you left it.',
 };
 
 // kind: 'refused' (the browser refuses the page its site data), 'held' (another page has the
-// game's folder), or none for every other failure, the game's own among them.
+// game's folder), or none for every other failure, the game's own among them. A replay's failure
+// (the recording refused) leads back to the player's game; the game's offers its recording.
 export function showFailure(message, kind) {
   console.error(message);
-  const help = kHelp[kind] || kHelp.game;
+  const help = kHelp[replaying ? 'replay' : kind] || kHelp.game;
   showNotice('The Korvell Lottery - error', message, help, help === kHelp.game);
+  offerOnFailure();
 }
 
 export function showEnded() {
+  if (replaying) {
+    showNotice('The Korvell Lottery', 'The replay has ended.', '', false);
+    return;
+  }
   showNotice('The Korvell Lottery', 'The game has ended. Your money stays in this browser.', '',
              false);
 }
 
-document.getElementById('start-again').addEventListener('click', () => window.location.reload());
+document.getElementById('start-again').addEventListener('click', () => {
+  if (replaying) backToTheGame();
+  else window.location.reload();
+});
 
 const kAfreshQuestion =
     'Start afresh? This deletes the game\'s folder kept in this browser: your money, your ' +

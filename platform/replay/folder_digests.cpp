@@ -1,5 +1,6 @@
 #include "platform/replay/folder_digests.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,23 +20,21 @@ namespace platform::replay {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The plain files of the folder (not symlinks), by name, except the recording itself and the
 // files of writes in progress or cut short, which are no part of the game.
-std::vector<fs::path> FolderFiles(const std::string& folder, const fs::path& except) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    std::error_code e;
-    if (IsUnfinishedFileName(entry.path().filename().string()) ||
-        !fs::is_regular_file(entry.symlink_status(e))) {
+std::vector<std::string> FolderFiles(const std::string& folder, const std::string& except) {
+  struct stat left {};
+  const bool leaveOut = !except.empty() && ::stat(except.c_str(), &left) == 0;
+  std::vector<std::string> files;
+  for (const std::string& name : FolderEntryNames(folder)) {
+    const std::string path = folder + "/" + name;
+    struct stat s {};
+    if (IsUnfinishedFileName(name) || ::lstat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) {
       continue;
     }
-    if (!except.empty() && fs::equivalent(entry.path(), except, e)) continue;
-    files.push_back(entry.path());
+    if (leaveOut && s.st_dev == left.st_dev && s.st_ino == left.st_ino) continue;
+    files.push_back(path);
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -50,7 +49,7 @@ enum class Opened { Plain, Missing, NotPlain, Unreadable };
 // Opens a plain file for reading: not through a symlink, and only a regular file (a FIFO would
 // hold the opening, a device would never end). Its type is looked at first, as opening a device
 // may act on it.
-Opened OpenPlainFile(const fs::path& file, int& fd) {
+Opened OpenPlainFile(const std::string& file, int& fd) {
   fd = -1;
   struct stat kind {};
   if (::lstat(file.c_str(), &kind) != 0)
@@ -97,27 +96,35 @@ bool PlainName(const std::string& name) {
 
 // The file of the folder whose name equals name in any letter case, as the game looks its files
 // up (an exact match first); the name itself when there is none.
-fs::path FileIgnoringCase(const std::string& folder, const std::string& name) {
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(fs::path(folder) / name, error)))
-    return fs::path(folder) / name;
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    names.push_back(entry.path().filename().string());
+std::string FileIgnoringCase(const std::string& folder, const std::string& name) {
+  const std::string exact = folder + "/" + name;
+  struct stat s {};
+  if (::lstat(exact.c_str(), &s) == 0) return exact;
+  for (const std::string& entry : FolderEntryNames(folder)) {
+    if (EqualIgnoringCase(entry, name)) return folder + "/" + entry;
   }
-  std::sort(names.begin(), names.end());
-  for (const std::string& entry : names) {
-    if (EqualIgnoringCase(entry, name)) return fs::path(folder) / entry;
-  }
-  return fs::path(folder) / name;
+  return exact;
 }
 
 }  // namespace
 
-std::string FolderDigestLines(const std::string& folder, const fs::path& except) {
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FolderDigestLines(const std::string& folder, const std::string& except) {
   std::string text;
-  for (const fs::path& file : FolderFiles(folder, except)) {
-    const std::string name = file.filename().string();
+  for (const std::string& file : FolderFiles(folder, except)) {
+    const std::string name = file.substr(folder.size() + 1);
     int fd = -1;
     if (!PlainName(name) || OpenPlainFile(file, fd) != Opened::Plain) continue;
     FileDigest d;

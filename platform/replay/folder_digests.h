@@ -2,7 +2,6 @@
 // files it began with, and a replay tells whether its folder holds them as they were.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,10 @@ namespace platform::replay {
 // name, except the file given (a recording being made there) and the files of writes in
 // progress or cut short, which are no part of the game. A file that cannot be read, or whose
 // name a script line cannot hold, is left out.
-std::string FolderDigestLines(const std::string& folder, const std::filesystem::path& except);
+std::string FolderDigestLines(const std::string& folder, const std::string& except);
+
+// The names in the folder (not "." and ".."), sorted; none when it cannot be read.
+std::vector<std::string> FolderEntryNames(const std::string& folder);
 
 // The files of a recording's digest lines that the folder does not hold as they were: "NAME
 // differs", "NAME is missing", "NAME is not a plain file" (a symlink, a FIFO, a folder: none is

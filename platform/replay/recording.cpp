@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include "platform/backend.h"
@@ -24,8 +23,6 @@
 namespace platform::replay {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int64_t kDayCentiseconds = 86400 * 100;
 // Polls where nothing arrives are written as one "pass N" at most this long after the last line,
@@ -53,6 +50,7 @@ struct RecordingState {
   int passes = 0;                 // the passes not yet written
   int64_t lastClock = -1;         // of the last clock line
   int64_t lastWrite = 0;          // the clock when the file was last written
+  off_t most = 0;                 // the bytes the file may take, or 0 for no bound
   std::string failure;
 };
 RecordingState state;
@@ -162,6 +160,12 @@ void Stop() {
 
 // Writes the text whole, or cuts the file back to its last whole poll and stops recording.
 void Write(const std::string& text) {
+  if (state.most > 0 && state.written + static_cast<off_t>(text.size()) > state.most) {
+    state.failure =
+        "the recording has reached the most it keeps, " + std::to_string(state.most) + " bytes";
+    Stop();
+    return;
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(state.fd, text.data() + done, text.size() - done);
@@ -211,7 +215,7 @@ void FinishPoll() {
   }
 }
 
-std::string Header(const fs::path& recording, std::string_view version) {
+std::string Header(const std::string& recording, std::string_view version) {
   char when[64] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -276,6 +280,10 @@ bool StartRecording(const std::string& path, std::string_view version, std::stri
   WatchPolls(&notes);
   state.watch = &notes;
   return true;
+}
+
+void BoundRecording(std::size_t mostBytes) {
+  state.most = static_cast<off_t>(mostBytes);
 }
 
 void StopRecording() {

@@ -7,6 +7,7 @@
 // the core's polls and clock reads (poll_observer.h) while it runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ namespace platform::replay {
 // player's files, recording_start.h), and the clock. False, with the reason, when the file cannot
 // be made or written.
 bool StartRecording(const std::string& path, std::string_view version, std::string& why);
+// Bounds the recording that runs to the bytes: the poll whose lines would take it past them is not
+// written, and the recording stops there as on a full disk (RecordingFailure says so). For a
+// recording kept in memory, as the web page keeps its own.
+void BoundRecording(std::size_t mostBytes);
 // Writes what is held back and closes the file.
 void StopRecording();
 // Why the recording stopped before the program did (the disk full, say), or empty. What it

@@ -1,11 +1,11 @@
 #include "platform/replay/recording_start.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/quoted_text.h"
@@ -14,8 +14,6 @@
 namespace platform::replay {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 uint32_t Crc32(const std::vector<uint8_t>& bytes) {
   uLong crc = crc32(0L, Z_NULL, 0);
@@ -29,10 +27,10 @@ bool EndsWith(std::string_view name, std::string_view ending) {
 }
 
 // The bytes of a plain file of at most the bytes a recording carries, or nothing.
-std::optional<std::vector<uint8_t>> PlainFileBytes(const fs::path& file) {
-  std::error_code e;
-  const auto status = fs::symlink_status(file, e);
-  if (e || !fs::is_regular_file(status) || fs::file_size(file, e) > kMostStartFileBytes || e) {
+std::optional<std::vector<uint8_t>> PlainFileBytes(const std::string& file) {
+  struct stat s {};
+  if (::lstat(file.c_str(), &s) != 0 || !S_ISREG(s.st_mode) ||
+      static_cast<uint64_t>(s.st_size) > kMostStartFileBytes) {
     return std::nullopt;
   }
   std::string text;
@@ -65,18 +63,13 @@ std::string RecordingStartLines(std::string_view version) {
     line.crc = FolderFilesDigest(data);
     text += FormatScriptLine(line) + '\n';
   }
-  std::vector<fs::path> files;
-  std::error_code e;
-  for (const auto& entry : fs::directory_iterator(GameFolder(), e)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const std::string name = file.filename().string();
+  for (const std::string& name : FolderEntryNames(GameFolder())) {
     if (!IsFileTheGameReads(name) || name[0] == '.' || IsUnfinishedFileName(name)) continue;
-    const auto bytes = PlainFileBytes(file);
+    const auto bytes = PlainFileBytes(GameFolder() + "/" + name);
     if (!bytes) continue;
     if (!EndsWith(name, ".odf")) {  // the state file is the player's always
       if (data.empty()) continue;   // the folder holds the game's own files
-      if (const auto own = PlainFileBytes(fs::path(data) / name); own && *own == *bytes) continue;
+      if (const auto own = PlainFileBytes(data + "/" + name); own && *own == *bytes) continue;
     }
     line = ScriptCommand{};
     line.kind = ScriptCommand::Kind::StartFile;
@@ -105,7 +98,8 @@ bool ReadRecordedStart(std::string_view script, RecordedStart& start, ScriptErro
     const RecordedStart::File& f = start.files.back();
     if (f.bytes.size() != open->size || Crc32(f.bytes) != open->crc) {
       return fail(open->line, "start: " + Quoted(open->file) + " is not the " +
-                            std::to_string(open->size) + " bytes and the CRC-32 its line says");
+                                  std::to_string(open->size) +
+                                  " bytes and the CRC-32 its line says");
     }
     open.reset();
     return true;

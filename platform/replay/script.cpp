@@ -1,12 +1,15 @@
 #include "platform/replay/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/control_keys.h"
@@ -615,16 +618,24 @@ std::vector<ScriptCommand> BytesCommands(std::span<const uint8_t> bytes) {
   return lines;
 }
 
-bool ReadFileContent(const std::filesystem::path& file, std::string& content) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+bool ReadFileContent(const std::string& file, std::string& content) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   content.clear();
-  std::error_code unknown;
-  const auto size = std::filesystem::file_size(file, unknown);
-  if (!unknown) content.reserve(size);
+  struct stat s {};
+  if (::fstat(fd, &s) == 0 && s.st_size > 0) content.reserve(static_cast<std::size_t>(s.st_size));
   char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) content.append(chunk, in.gcount());
-  return !in.bad();
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return got == 0;
+    }
+    content.append(chunk, static_cast<std::size_t>(got));
+  }
 }
 
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error) {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -136,7 +135,7 @@ bool NextScriptCommand(std::string_view text, ScriptPlace& place,
 // With wholeLines, a last line without its line end is bad too: a file cut off in a line.
 bool CheckScript(std::string_view text, ScriptError& error, bool wholeLines = false);
 // Every byte of a file (a script); false when it cannot be read.
-bool ReadFileContent(const std::filesystem::path& file, std::string& content);
+bool ReadFileContent(const std::string& file, std::string& content);
 
 // Parses a whole script; on the first bad line, returns false with the error.
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, ScriptError& error);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls.h"
@@ -34,6 +35,7 @@ void web_show_failure(const char* message);
 void web_polled(int waiting);
 void web_keys_at(int on, int x, int y, int xmin, int ymin, int xmax, int ymax);
 void web_program_ended(int status);
+void web_finger_at(int down, double canvasX, double canvasY);
 }
 
 namespace platform::web {
@@ -82,12 +84,25 @@ WebBackend::WebBackend()
   TakeTouches(touch_, *this);
 }
 
+WebBackend::WebBackend(std::string recording)
+    : shape_(web_square_pixels() != 0 ? PixelShape::Square : PixelShape::Tall),
+      replay_(std::in_place, std::move(recording)) {
+  PlaceCanvas();
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+                                           OnFullScreenChange);
+}
+
 // Every event is given back: once the program has ended, the keys are the page's and the
 // browser's (its notice's buttons take Tab, Enter and Space).
 WebBackend::~WebBackend() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                            nullptr);
+  if (replay_) {
+    web_finger_at(0, 0, 0);
+    return;
+  }
   GiveBackMouseAndKeys();
   GiveBackTouches(touch_);
 }
@@ -152,6 +167,7 @@ void WebBackend::ShowKeys() {
 }
 
 void WebBackend::Poll() {
+  if (replay_) return ReplayPoll();
   ShowKeys();  // as the last poll's keys left them
   TouchBeforePoll(touch_);
   const bool drawn = display::state.changes != polledChanges_;
@@ -171,6 +187,35 @@ void WebBackend::Poll() {
   web_polled(TouchAfterPoll(touch_));
 }
 
+// The page's own hide is not the game's: the recording has its hides. Taking it lets the game's
+// waits stand still while the page is hidden.
+void WebBackend::ReplayPoll() {
+  const bool drawn = display::state.changes != polledChanges_;
+  ShowIfChanged();
+  polledChanges_ = display::state.changes;
+  web_page_newly_hidden();
+  replay_->AtPoll(*this, drawn);
+  ShowReplayPointer();
+  web_polled(0);
+}
+
+// The arrow the page draws under a finger, at the middle of the pointer unit.
+void WebBackend::ShowReplayPointer() {
+  const double ratio = pixelRatio_ > 0 ? pixelRatio_ : 1;
+  const PointerState& p = input::pointer;
+  web_finger_at(1, (p.x + 0.5) * picture_.width / (2.0 * kScreenWidth) / ratio,
+                (p.y + 0.5) * picture_.height / kScreenHeight / ratio);
+}
+
+void WebBackend::KeepAliveUntil(Pacing::SteadyClock::time_point until) {
+  ShowIfChanged();
+  WaitUntil(until);
+}
+
+bool WebBackend::Stopped() {
+  return web_page_leaving() != 0;
+}
+
 void WebBackend::Frame(AnimationStep step) {
   const auto until = pacing_.StepShownUntil(step, Clock::now());
   if (!until) return;
@@ -188,6 +233,7 @@ void WebBackend::Tone(double frequency, double seconds) {
 }
 
 double WebBackend::SecondsSinceMidnight() {
+  if (replay_) return replay_->SecondsSinceMidnight();
   if (clockStart_ >= 0) return virtualClock_.SecondsSinceMidnight();
   return EM_ASM_DOUBLE({
     const d = new Date();
@@ -200,6 +246,7 @@ void WebBackend::ProgramStarting() {
 }
 
 void WebBackend::SaveLanded(const std::vector<std::string>& names) {
+  if (replay_) return;  // the replay's folder is its own, for this page alone
   std::string list;
   for (const std::string& n : names) list += n + "\n";
   const int result = web_store_files(list.c_str());

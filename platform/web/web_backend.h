@@ -8,10 +8,16 @@
 // time, and each note sounds for its time. A page that is left, or hidden with its save to make,
 // runs on to the next poll without pace or sound; once that save is made, a hidden page's game
 // stands still until the page is shown again (web_library.js).
+//
+// A replay takes its input and clock from a recording at the pace it was played (PacedReplay):
+// the page's mouse, keys and touch are not the game's then, the arrow is drawn where the
+// recording's pointer is, and leaving the page stops it. Its game folder is a temporary one: no
+// save of a replay is stored in the browser.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +27,18 @@
 #include "platform/input.h"
 #include "platform/note_clock.h"
 #include "platform/pacing.h"
+#include "platform/replay/paced_replay.h"
 #include "platform/view_transform.h"
 #include "platform/web/web_touch.h"
 
 namespace platform::web {
 
-class WebBackend final : public Backend {
+class WebBackend final : public Backend, private replay::PacedReplay::Screen {
  public:
   // Takes the page's events and places the canvas.
   WebBackend();
+  // A replay of the recording (checked by CheckScript): places the canvas, takes no input.
+  explicit WebBackend(std::string recording);
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
   ~WebBackend() override;
@@ -54,6 +63,10 @@ class WebBackend final : public Backend {
   // The arrow where the keys put the pointer, and the mark of their control, on the page.
   void ShowKeys();
   void ShowIfChanged();
+  void ReplayPoll();
+  void ShowReplayPointer();
+  void KeepAliveUntil(Pacing::SteadyClock::time_point until) override;
+  bool Stopped() override;
 
   PixelShape shape_ = PixelShape::Tall;
   Size picture_{kScreenWidth, kScreenHeight};  // on the canvas, in device pixels
@@ -67,6 +80,7 @@ class WebBackend final : public Backend {
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgba_{};  // bytes R, G, B, A a pixel
   std::array<int, 7> keysShown_{};                             // as ShowKeys last told the page
   TouchSource touch_;                                          // the finger on the canvas
+  std::optional<replay::PacedReplay> replay_;                  // the recording a replay plays
 };
 
 // Shows a failure's message on the page.

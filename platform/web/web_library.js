@@ -115,10 +115,11 @@ mergeInto(LibraryManager.library, {
     return Module.pageHost.keyFocus();
   },
 
-  // The program has ended: 0 by its own way out (the page offers to start again), 1 after a
-  // failure, whose message is on the page already.
+  // The program has ended, its recording whole: 0 by its own way out or at a replay's end (the
+  // page offers to start again, or to go back to the game), another status after a failure,
+  // whose message is on the page already.
   web_program_ended: function (status) {
-    if (status === 0) Module.pageHost.showEnded();
+    Module.pageHost.programEnded(status);
   },
 
   web_show_failure: function (message) {

@@ -130,6 +130,9 @@ struct Outcome {
   std::string failure;
 };
 
+// The failure of the run below: the program's failure report is a plain function.
+std::string reportedFailure;
+
 // The colour changer as the main loop enters it (screen cleared, pointer hidden), on the script.
 Outcome RunColourChanger(const fs::path& dir, const std::string& script,
                          std::function<void(int poll)> beforePoll) {
@@ -154,10 +157,10 @@ Outcome RunColourChanger(const fs::path& dir, const std::string& script,
     platform::ClearScreen();
     hvnclr13::ColourChanger();
   };
-  Outcome outcome{0, {}};
-  outcome.status = platform::RunProgramLoop(
-      hooks, [&outcome](const char* message) { outcome.failure = message; });
-  return outcome;
+  reportedFailure.clear();
+  const int status =
+      platform::RunProgramLoop(hooks, [](const char* message) { reportedFailure = message; });
+  return {status, reportedFailure};
 }
 
 class StateFileGoneTest : public ::testing::Test {

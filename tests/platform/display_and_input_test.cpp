@@ -224,11 +224,15 @@ TEST_F(Input, EventsReachTheProgramAtTheNextPollInOrder) {
   EXPECT_EQ(platform::PointerButtons().right, 0);
 }
 
+// What the close actions below saw: a close action is a plain function.
+int pointerXWhenClosed = -1;
+int saves = 0;
+
 // A close runs the close action once the poll has delivered the input that came before it.
 TEST_F(Input, ACloseRunsAfterTheInputBeforeIt) {
   platform::PointerRange(0, 0, 639, 199);
-  int pointerXWhenClosed = -1;
-  platform::SetCloseAction([&] { pointerXWhenClosed = platform::input::pointer.x; });
+  pointerXWhenClosed = -1;
+  platform::SetCloseAction([] { pointerXWhenClosed = platform::input::pointer.x; });
   platform::PostInputEvent(platform::MoveEvent(100, 100));
   platform::PostInputEvent(platform::CloseEvent());
   EXPECT_THROW(platform::PointerPosition(), platform::ProgramEnded);
@@ -266,8 +270,8 @@ TEST_F(Input, ObserversSeeEachPollAroundItsInputAndEveryClockRead) {
   const int32_t reads[] = {4321};
   platform::GiveClockReads(reads);
   platform::Clock();
-  int saves = 0;
-  platform::SetCloseAction([&] { ++saves; });
+  saves = 0;
+  platform::SetCloseAction([] { ++saves; });
   platform::PostInputEvent(platform::HideEvent());
   platform::PointerPosition();
   platform::StopWatchingPolls(&first);

@@ -1,9 +1,10 @@
 """scripts/web-asyncify-list on a small program of its own, built as the page's program is
 (em++ -Oz -flto, exceptions caught, Asyncify) and run in node: it waits through a virtual call, a
-std::function, a call that may throw inside a try and a plain call, and computes what it draws
-without waiting. The list holds every function on the stack at a wait and none of the rest; the
-program built with it runs to its end, and built with a function of the list left out it stops
-at once (Asyncify's assertions), where the release build would go wrong without a word.
+std::function, a plain function pointer, a call that may throw inside a try and a plain call, and
+computes what it draws without waiting. The list holds every function on the stack at a wait and
+none of the rest; the program built with it runs to its end, and built with a function of the
+list left out it stops at once (Asyncify's assertions), where the release build would go wrong
+without a word.
 Run by ctest with Debian's python3: /usr/bin/python3 web_asyncify_list_test.py."""
 import os
 import subprocess
@@ -24,13 +25,16 @@ PROGRAM = textwrap.dedent('''\
     struct Backend {
       virtual ~Backend() = default;
       virtual void Pause(int ms) = 0;
+      virtual void Flush() = 0;
     };
     struct NodeBackend : Backend {
       void Pause(int ms) override { fixture_wait(ms); }
+      void Flush() override { fixture_wait(0); }
     };
 
     Backend* backend = nullptr;
     std::function<void()> hook;
+    void (*plainHook)() = nullptr;
     int drawn = 0;
 
     __attribute__((noinline)) void Pause(int ms) { backend->Pause(ms); }
@@ -42,10 +46,12 @@ PROGRAM = textwrap.dedent('''\
     __attribute__((noinline)) void Loop() {
       for (int step = 0; step < 4; ++step) {
         Draw(step);
+        backend->Flush();
         try {
           Step(step);
         } catch (const std::runtime_error&) {
           hook();
+          plainHook();
         }
       }
     }
@@ -54,6 +60,7 @@ PROGRAM = textwrap.dedent('''\
       NodeBackend node;
       backend = &node;
       hook = [] { Pause(2); };
+      plainHook = [] { Pause(3); };
       Loop();
       std::printf("done %d\\n", drawn);
       return 0;
@@ -115,6 +122,7 @@ class AsyncifyListTest(unittest.TestCase):
     def test_the_list_holds_every_function_on_the_stack_at_a_wait_and_nothing_else(self):
         # Loop() is main's own code once inlined.
         for waiting in ('main', 'Step(int)', 'Pause(int)', 'NodeBackend::Pause(int)',
+                        'NodeBackend::Flush()', 'main::$_1::__invoke()',
                         'std::__2::function<void ()>::operator()() const'):
             self.assertIn(waiting, self.listed)
         self.assertTrue(any(n.startswith('std::__2::__function::__func<main::$_0') for n in self.listed),

@@ -19,7 +19,10 @@ window.korvellProbe = {
   audio: null,  // the sound context, and the notes waiting for it to run
   audioWaiting: [],
 
+  program: null,  // the program's module once it runs: its FS holds the recordings
+
   gameEnded() { this.ended = true; },
+  programRunning(module) { this.program = module; },
   waitBegan(still) {
     if (still) this.stillInputs = this.inputs;
     this.waitingStill = still;

@@ -768,3 +768,68 @@ def drag_lines(points, screens=()):
         if i in screens:
             lines.append(f'screenshot drag-{i}.png')
     return [*lines, 'up left', 'pass']
+
+
+def recordings_database(path='/'):
+    """The IndexedDB database that keeps the page's recordings at the path."""
+    return 'korvell recordings ' + path
+
+
+def kept_recordings(driver, database=recordings_database()):
+    """The recordings the page keeps, oldest first: [(the game's start in ms, bytes)]."""
+    kept = driver.execute_async_script(TO_BASE64 + """
+        return (async () => {
+        const [database, done] = arguments;
+        // Not opened before the page has made it: an open would make it, without its stores.
+        const there = await indexedDB.databases();
+        if (!there.some((d) => d.name === database)) { done([]); return; }
+        const open = indexedDB.open(database);
+        open.onerror = () => done({error: String(open.error)});
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains('recordings')) { db.close(); done([]); return; }
+          const objects = db.transaction('recordings').objectStore('recordings');
+          const keys = objects.getAllKeys(), values = objects.getAll();
+          values.onsuccess = () => {
+            db.close();
+            done(keys.result.map((k, i) => [k, toBase64(values.result[i])]));
+          };
+          values.onerror = () => done({error: String(values.error)});
+        };
+        })();""", database)
+    if isinstance(kept, dict):
+        raise RuntimeError(f'reading the recordings from IndexedDB: {kept["error"]}')
+    return [(k, base64.b64decode(b)) for k, b in kept]
+
+
+def page_screens(driver):
+    """The screen digests of every poll of the page's game, as the program wrote them at its end
+    (the page opened with ?screens), in the lines korvell-headless --screens writes."""
+    return driver.execute_script(
+        "return window.korvellProbe.program.FS.readFile('/recordings/screens.txt', {encoding: 'utf8'});")
+
+
+def wait_ended(driver, timeout=60):
+    """Waits until the game or the replay has ended; returns what the notice says."""
+    WebDriverWait(driver, timeout, poll_frequency=0.05).until(lambda d: d.execute_script(
+        'const p = window.korvellProbe; return !!(p && p.ended);'))
+    return driver.execute_script("return document.getElementById('notice-text').textContent;")
+
+
+def drop_file(driver, name, data):
+    """Drops a file on the page, as a player drags one from a file manager."""
+    driver.execute_script("""
+        const [name, encoded] = arguments;
+        const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name, {type: 'text/plain'}));
+        const over = new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true});
+        document.getElementById('screen').dispatchEvent(over);
+        document.getElementById('screen').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));""",
+        name, base64.b64encode(data).decode('ascii'))
+
+
+def folder_databases(driver):
+    """The names of the origin's IndexedDB databases that hold game folders (not the recordings')."""
+    return [d for d in databases(driver) if not d.startswith(recordings_database(''))]

@@ -163,7 +163,7 @@ class GamePageTest(_InABrowser):
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(played, 'out', 'again.png')),
                               "the site's stoplight and the stored money")
         self.assertEqual(support.stored_names(self.driver), ['jackpot.odf'])
-        self.assertEqual(support.databases(self.driver), [support.folder_database()])
+        self.assertEqual(support.folder_databases(self.driver), [support.folder_database()])
         self.assertStoredStateIs(played)
 
     def test_a_failure_shows_its_message_on_the_page_as_the_headless_driver_says_it(self):
@@ -709,7 +709,7 @@ class FolderPathsTest(_InABrowser):
             self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/a/')), f.read())
         self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/b/')),
                          self.shipped_state())
-        self.assertEqual(support.databases(self.driver), ['korvell /a/', 'korvell /b/'])
+        self.assertEqual(support.folder_databases(self.driver), ['korvell /a/', 'korvell /b/'])
 
     def test_the_first_path_to_start_takes_the_shared_folder_over_once_no_older_page_holds_it(self):
         folder = self.headless([*click_lines([THIRD_LAMP, CARD3_ON_OFF]), 'key esc'], ['--clock', CLOCK])
@@ -737,7 +737,7 @@ class FolderPathsTest(_InABrowser):
         self.assertSameScreen(canvas_rgb(self.driver), read_png_rgb(os.path.join(folder, 'out', 'again.png')),
                               'the money kept in the shared folder')
         self.assertEqual(stored_file(self.driver, 'jackpot.odf', support.folder_database('/a/')), kept)
-        self.assertEqual(support.databases(self.driver), ['korvell /a/'])
+        self.assertEqual(support.folder_databases(self.driver), ['korvell /a/'])
         # The next path finds no shared folder and starts as a first visit.
         self.driver.switch_to.new_window('tab')
         open_game(self.driver, f'{self.url}b/')

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input.h"
 #include "platform/replay/script.h"
 #include "state/state_file.h"
 #include "tests/support/game_fixture.h"
@@ -287,6 +289,40 @@ TEST(RecordingHeader, NamesNoFileOfAWriteInProgress) {
   EXPECT_NE(header.find("\ndigest jackpot.odf "), std::string::npos) << header;
   EXPECT_EQ(header.find("\ndigest " + fs::path(unfinished).filename().string()), std::string::npos)
       << header;
+}
+
+// A recording kept in memory is bounded: the poll that would take it past its bytes is not written
+// and it stops there, whole up to its last written poll, with the bound said.
+TEST(RecordingBound, StopsAtTheLastWholePollWithinItsBytes) {
+  TempFolder folder, scratch;
+  testing_support::MakeGameFolder(folder.Path());
+  std::string script;
+  for (int i = 0; i < 400; ++i) script += "move " + std::to_string(i) + " 50\npass\n";
+  platform::headless::HeadlessBackend backend({}, 0, scratch.Path().string());
+  backend.ContinueWithScriptText(script);
+  platform::UseBackend(backend);
+  platform::SetGameFolder(folder.Path().string());
+  std::string why;
+  const fs::path file = scratch / "recording.txt";
+  ASSERT_TRUE(platform::replay::StartRecording(file, "1.0.0", why)) << why;
+  const auto header = fs::file_size(file);
+  // The start it carries (the state file's bytes) and about a hundred polls.
+  const std::size_t most = header + 1500;
+  platform::replay::BoundRecording(most);
+  for (int i = 0; i < 350; ++i) platform::PointerPosition();
+  platform::replay::StopRecording();
+  platform::SetGameFolder(".");
+  const std::string bounded = ReadFileText(file);
+  EXPECT_EQ(platform::replay::RecordingFailure(),
+            "the recording has reached the most it keeps, " + std::to_string(most) + " bytes");
+  EXPECT_LE(bounded.size(), most);
+  EXPECT_GT(bounded.size(), most - 100);
+  platform::replay::ScriptError error{};
+  EXPECT_TRUE(platform::replay::CheckScript(bounded, error, true))
+      << "line " << error.line << ": " << error.message;
+  // Polls went on after the bound, unrecorded: the last one written is well before the last one.
+  EXPECT_NE(bounded.find("\nmove 90 50\n"), std::string::npos);
+  EXPECT_EQ(bounded.find("\nmove 349 50\n"), std::string::npos);
 }
 
 }  // namespace
