@@ -379,8 +379,10 @@ class AccessibilityAuditTest(unittest.TestCase):
         faults = [
             (check_lang, "document.documentElement.lang = '';"),
             (check_title, "document.title = '';"),
-            (check_control_names, "document.getElementById('full-screen').textContent = '';"
-                                  "document.getElementById('full-screen').title = '';"),
+            # Its size kept: a nameless button shrinks, and would then crowd the one beside it.
+            (check_control_names, "const b = document.getElementById('full-screen');"
+                                  "b.style.width = `${b.offsetWidth}px`; b.style.height = `${b.offsetHeight}px`;"
+                                  "b.textContent = ''; b.title = '';"),
             (check_duplicate_ids, "const d = document.createElement('div'); d.id = 'arrow'; d.hidden = true;"
                                   "document.body.append(d);"),
             (check_aria, "document.getElementById('said').setAttribute('aria-relevant', 'everything');"),
