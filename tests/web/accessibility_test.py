@@ -344,20 +344,7 @@ CHECKS = [
 ]
 
 
-class AccessibilityAuditTest(unittest.TestCase):
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server, cls.url = support.serve_site()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        browser = support.Browser()
-        self.addCleanup(browser.close)
-        self.driver = browser.driver
+class AccessibilityAuditTest(support.InABrowser):
 
     def audit(self, shown):
         """Runs every check on the page as it is; only the viewport's zoom may fail, and it must.

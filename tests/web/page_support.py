@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unittest
 import threading
 import time
 import urllib.parse
@@ -248,6 +249,27 @@ class Browser:
 
     def __exit__(self, *exc):
         self.close()
+
+
+class InABrowser(unittest.TestCase):
+    """The site served for the class (SERVE: serve_site's options); each test in a browser of its
+    own (BROWSER: its options), with a fresh profile and so an empty IndexedDB."""
+
+    SERVE = {}
+    BROWSER = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.url = serve_site(**cls.SERVE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        browser = Browser(**self.BROWSER)
+        self.addCleanup(browser.close)
+        self.driver = browser.driver
 
 
 def open_game(driver, url):

@@ -84,28 +84,7 @@ def ended_by_the_first_lamp(test):
     test.assertRegex(click_units(test.driver, *FIRST_LAMP), 'has ended')
 
 
-class _InABrowser(unittest.TestCase):
-    """The site served for the class (SERVE: serve_site's options); each test in a browser of its
-    own (BROWSER: its options), with a fresh profile and so an empty IndexedDB."""
-
-    SERVE = {}
-    BROWSER = {}
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server, cls.url = support.serve_site(**cls.SERVE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        browser = support.Browser(**self.BROWSER)
-        self.addCleanup(browser.close)
-        self.driver = browser.driver
-
-
-class GamePageTest(_InABrowser):
+class GamePageTest(support.InABrowser):
     """The game in a browser page."""
 
     def headless(self, lines, options=(), folder=None):
@@ -618,7 +597,7 @@ class GamePageTest(_InABrowser):
                               'after the drag')
 
 
-class ShippedPageTest(_InABrowser):
+class ShippedPageTest(support.InABrowser):
     """The page as a player's browser has it: no probe installed."""
 
     BROWSER = {'probe': False}
@@ -636,7 +615,7 @@ class ShippedPageTest(_InABrowser):
             'return Object.keys(window).filter((k) => !arguments[0].includes(k));', blank), [])
 
 
-class SiteDataBlockedTest(_InABrowser):
+class SiteDataBlockedTest(support.InABrowser):
     """A browser set to keep no site data at all: it refuses the page its lock and its IndexedDB."""
 
     BROWSER = {'prefs': {'profile.default_content_setting_values.cookies': 2}}
@@ -652,7 +631,7 @@ class SiteDataBlockedTest(_InABrowser):
         self.assertFalse(afresh)
 
 
-class BackForwardCacheTest(_InABrowser):
+class BackForwardCacheTest(support.InABrowser):
     """Pages served as a host serves them, which the back-forward cache may keep when left."""
 
     headless = GamePageTest.headless
@@ -683,7 +662,7 @@ class BackForwardCacheTest(_InABrowser):
         self.assertStoredStateIs(folder)
 
 
-class FolderPathsTest(_InABrowser):
+class FolderPathsTest(support.InABrowser):
     """The game under two paths of one host, /a/ and /b/."""
 
     SERVE = {'also_at': ('/a/', '/b/')}
@@ -745,7 +724,7 @@ class FolderPathsTest(_InABrowser):
                               "the second path's first visit")
 
 
-class WithoutJavaScriptTest(_InABrowser):
+class WithoutJavaScriptTest(support.InABrowser):
     BROWSER = {'prefs': {'profile.managed_default_content_settings.javascript': 2}}
 
     def test_the_page_says_it_needs_javascript_and_its_picture_says_what_it_is(self):
@@ -1102,11 +1081,11 @@ class _OnAPhone:
         self.assertEqual(self.driver.execute_script('return window.korvellProbe.toneCount;'), 0)
 
 
-class PhonePortraitTest(_OnAPhone, _InABrowser):
+class PhonePortraitTest(_OnAPhone, support.InABrowser):
     SIZE = (390, 844)
 
 
-class PhoneLandscapeTest(_OnAPhone, _InABrowser):
+class PhoneLandscapeTest(_OnAPhone, support.InABrowser):
     SIZE = (844, 390)
 
 

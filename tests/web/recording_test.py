@@ -71,20 +71,7 @@ def wait_kept(driver, timeout=20):
     return support.kept_recordings(driver)
 
 
-class _InABrowser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server, cls.url = support.serve_site()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
-    def setUp(self):
-        browser = support.Browser()
-        self.addCleanup(browser.close)
-        self.driver = browser.driver
-
+class _InABrowser(support.InABrowser):
     def scratch(self):
         folder = tempfile.mkdtemp(prefix='korvell-recording-')
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
