@@ -18,11 +18,29 @@ void ResetSound() {
   sound::octave = 4;
 }
 
+// Equal temperament from A 440 Hz, octave 3 beginning at middle C: 440 × 2^(n/12) Hz for the
+// note n semitones from A 440, the values the C library's pow gives. A table of them keeps the
+// page's program free of pow's tables (a first visit's bytes) and every platform to one value.
+constexpr double kNoteFrequency[7][7] = {
+    // [octave][A B C D E F G]
+    {55.0, 61.7354126570155, 32.70319566257483, 36.70809598967594, 41.20344461410875,
+     43.653528929125486, 48.999429497718666},
+    {110.0, 123.47082531403103, 65.40639132514966, 73.41619197935188, 82.4068892282175,
+     87.30705785825097, 97.99885899543733},
+    {220.0, 246.94165062806206, 130.8127826502993, 146.8323839587038, 164.81377845643496,
+     174.61411571650194, 195.99771799087463},
+    {440.0, 493.8833012561241, 261.6255653005986, 293.6647679174076, 329.6275569128699,
+     349.2282314330039, 391.99543598174927},
+    {880.0, 987.7666025122483, 523.2511306011972, 587.3295358348151, 659.2551138257398,
+     698.4564628660078, 783.9908719634985},
+    {1760.0, 1975.533205024496, 1046.5022612023945, 1174.6590716696303, 1318.5102276514797,
+     1396.9129257320155, 1567.981743926997},
+    {3520.0, 3951.066410048992, 2093.004522404789, 2349.31814333926, 2637.02045530296,
+     2793.825851464031, 3135.9634878539946},
+};
+
 double NoteFrequency(int octave, char note) {
-  static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-  const int semitone = kSemitone[note - 'A'];
-  const int fromA440 = 12 * (octave - 3) + semitone - 9;
-  return 440.0 * std::pow(2.0, fromA440 / 12.0);
+  return kNoteFrequency[octave][note - 'A'];
 }
 
 std::vector<ParsedNote> ParseMusic(std::string_view text, int& octave) {

@@ -17,7 +17,8 @@ constexpr double kNoteSeconds = 0.5;
 constexpr double kToneSeconds = kNoteSeconds * 7 / 8;
 constexpr double kRestSeconds = kNoteSeconds / 8;
 
-// Equal temperament, octave 3 beginning at middle C (261.63 Hz); note is 'C'..'B'.
+// Equal temperament, octave 3 beginning at middle C (261.63 Hz): octave 0-6, note 'A'-'G', as
+// ParseMusic gives them.
 double NoteFrequency(int octave, char note);
 
 struct ParsedNote {

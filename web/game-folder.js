@@ -1,7 +1,6 @@
 // The game folder in IndexedDB: one record a file, keyed by its name, with the site's shipped
 // files over which the player's are laid at each start, its lock (one page at a time plays it),
 // and the takeover of the folder that earlier versions shared between every path of a host.
-import { siteName } from './site-names.js';
 
 export const kFolder = '/game';  // where the program finds it
 const kStore = 'files';
@@ -136,20 +135,18 @@ export async function storeFrom(fs, names) {
   return store(files);
 }
 
-// The files the site ships for the game folder: its list gives each one's size and name, its
-// pack holds them one after another. Both are asked for at once, at every start: once the
-// site is kept (korvell-worker.js), from the browser.
-async function fetchShipped(path) {
-  const response = await fetch(path);
-  if (!response.ok) throw new Error(`cannot load the game's ${path}`);
-  return response;
+// The files the site ships for the game folder, in the page itself (scripts/web-site writes
+// them in): its list gives each one's size and name, its pack holds them one after another,
+// gzipped, in base64.
+function shippedText(id) {
+  const block = document.getElementById(id);
+  if (block === null || block.textContent === '') throw new Error(`the page has lost the game's files (${id})`);
+  return block.textContent;
 }
 
 // The pack is gzipped when the site is built, so that it is small whatever the host
-// compresses; the bytes come as they are from a host that has unzipped them on the way.
+// compresses.
 function unpacked(bytes) {
-  const head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
-  if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
   if (typeof DecompressionStream === 'undefined') {
     throw new Error('this browser cannot unpack the game\'s files (it has no DecompressionStream)');
   }
@@ -159,13 +156,13 @@ function unpacked(bytes) {
 
 // A replay's folder is these alone: the player's is not opened.
 export async function shippedFiles() {
-  const list = fetchShipped(siteName('folder-list', 'game/files.txt'));
-  const pack = fetchShipped(siteName('folder-pack', 'game/folder.pack'));
-  list.catch(() => {});  // a failure is reported once the pack is in
-  const bytes = new Uint8Array(await unpacked(await (await pack).arrayBuffer()));
+  const packed = atob(shippedText('folder-pack'));
+  const zipped = new Uint8Array(packed.length);
+  for (let i = 0; i < packed.length; i++) zipped[i] = packed.charCodeAt(i);
+  const bytes = new Uint8Array(await unpacked(zipped));
   const files = new Map();
   let offset = 0;
-  for (const line of (await (await list).text()).split('\n')) {
+  for (const line of shippedText('folder-list').split('\n')) {
     const space = line.indexOf(' ');
     if (space < 0) continue;
     const size = Number(line.slice(0, space));

@@ -12,25 +12,11 @@ import { kFolder, loadGameFolder, shippedFiles, storeFrom } from './game-folder.
 import { inputArrived, isLeaving, saveDue, takeHide, wait } from './life-cycle.js';
 import { failureOf, showEnded, showFailure } from './notices.js';
 import { tell } from './probe.js';
+import { compileProgram, fetchRest, programImports, programInstantiated } from './program-code.js';
 import * as recordings from './recordings.js';
 import { say } from './said.js';
 import { fingerDown, keysOn, placeCanvas, showPointer, showScreen } from './screen.js';
-import { siteName } from './site-names.js';
 import createKorvell from './korvell.js';
-
-// The browser compiles the game while the folder loads, fetching it at once rather than once
-// the program's script has run. A server that does not call korvell.wasm application/wasm gets
-// it compiled from its bytes.
-async function compileGame() {
-  const wasm = siteName('wasm', 'korvell.wasm');
-  try {
-    return await WebAssembly.compileStreaming(fetch(wasm));
-  } catch (e) {
-    const response = await fetch(wasm);
-    if (!response.ok) throw new Error('cannot load korvell.wasm');
-    return WebAssembly.compile(await response.arrayBuffer());
-  }
-}
 
 // Once the game has what it starts with, the service worker keeps this version of the site
 // for the next starts, which then need no network; a newer version on the server is kept in
@@ -76,10 +62,15 @@ function start() {
     return;
   }
   const gameFolder = gameFiles();
-  const compiled = compileGame();
+  const compiled = compileProgram();
   gameFolder.catch(() => {});  // each failure is shown where the program takes it
   compiled.catch(() => {});
-  keepSiteForNextStarts(Promise.all([gameFolder, compiled]));
+  // The rest of the program comes once the first frame is shown, and the site is kept after it,
+  // so that neither takes the frame's bytes and the rest has the network to itself.
+  let frameShown;
+  const firstFrame = new Promise((resolve) => { frameShown = resolve; });
+  const restIn = firstFrame.then(fetchRest).catch(() => {});
+  keepSiteForNextStarts(Promise.all([gameFolder, compiled, restIn]));
 
   let program = null;  // the program's module, once it runs
   const host = {
@@ -92,7 +83,10 @@ function start() {
     saveDue,
     takeHide,
     keyFocus,
-    showScreen,
+    showScreen(rgba) {
+      showScreen(rgba);
+      frameShown();
+    },
     placeCanvas,
     showPointer,
     fingerDown,
@@ -130,7 +124,11 @@ function start() {
   async function instantiate(imports, receive) {
     try {
       const module = await compiled;
-      receive(await WebAssembly.instantiate(module, imports), module);
+      const instance = await WebAssembly.instantiate(module, programImports(module, imports));
+      programInstantiated(instance);
+      // A replay reads its recording first, with code of the rest.
+      if (recordings.replaying) await fetchRest();
+      receive(instance, module);
     } catch (e) {
       showFailure(`cannot start the game: ${failureOf(e)}`);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -216,11 +217,14 @@ void FinishPoll() {
 }
 
 std::string Header(const std::string& recording, std::string_view version) {
+  // The fields by hand rather than strftime, which the page's runtime carries in a script of
+  // its own (a first visit's bytes).
   char when[64] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   if (localtime_r(&now, &local) != nullptr) {
-    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   }
   std::string text = "# " + CurrentProgramIdentity().title + ", recorded " + when + ".\n" +
                      "# The files of the game folder as the recording began:\n";

@@ -81,9 +81,18 @@ TEST(Music, NotesOctavesAndTiming) {
 
 TEST(Music, FrequenciesAreEqualTemperedFromMiddleC) {
   EXPECT_NEAR(platform::NoteFrequency(3, 'C'), 261.63, 0.01);
-  EXPECT_NEAR(platform::NoteFrequency(3, 'A'), 440.0, 1e-9);
-  EXPECT_NEAR(platform::NoteFrequency(2, 'A'), 220.0, 1e-9);
-  EXPECT_NEAR(platform::NoteFrequency(4, 'C'), 2 * platform::NoteFrequency(3, 'C'), 1e-9);
+  EXPECT_EQ(platform::NoteFrequency(3, 'A'), 440.0);
+  EXPECT_EQ(platform::NoteFrequency(2, 'A'), 220.0);
+  EXPECT_EQ(platform::NoteFrequency(4, 'C'), 2 * platform::NoteFrequency(3, 'C'));
+  // Every note of every octave, as the C library's pow gives 440 × 2^(n/12).
+  static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  for (int octave = 0; octave <= 6; ++octave) {
+    for (char note = 'A'; note <= 'G'; ++note) {
+      const int fromA440 = 12 * (octave - 3) + kSemitone[note - 'A'] - 9;
+      EXPECT_EQ(platform::NoteFrequency(octave, note), 440.0 * std::pow(2.0, fromA440 / 12.0))
+          << "O" << octave << " " << note;
+    }
+  }
 }
 
 TEST(Music, CharactersOutsideTheLanguageAreIllegalAndPlayNothing) {

@@ -20,6 +20,8 @@ window.korvellProbe = {
   audioWaiting: [],
 
   program: null,  // the program's module once it runs: its FS holds the recordings
+  restInMs: null,  // page time at which the rest of the program (korvell-rest.wasm) was taken in
+  restCalledEarly: 0,  // the calls of the rest that had to fetch it at once
 
   gameEnded() { this.ended = true; },
   programRunning(module) { this.program = module; },
@@ -37,6 +39,8 @@ window.korvellProbe = {
     if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
   },
   hideTaken() { this.hidesTaken++; },
+  restIn() { this.restInMs = performance.now(); },
+  restNeededEarly() { this.restCalledEarly++; },
   touchBegan(startMs) { this.touch = { startMs, heldMs: null, right: null, dragged: null }; },
   touchLifted(heldMs, right, dragged) {
     Object.assign(this.touch, { heldMs, right, dragged });

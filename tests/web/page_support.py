@@ -84,6 +84,9 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self._reply(name, 404)
             return
+        for stem, seconds in self.server.delays.items():
+            if name.startswith(stem):
+                time.sleep(seconds)
         kind = TYPES.get(os.path.splitext(file)[1], 'application/octet-stream')
         tag = hashlib.sha256(body).hexdigest()[:20]
         raw = len(body)
@@ -128,13 +131,15 @@ class SiteServer(http.server.ThreadingHTTPServer):
     the site is served at besides the root. A page left may be kept whole by the back-forward
     cache, as the replies say no-cache (which no-store would forbid). It gzips text and the
 zipped_types (every type it serves by default; TEXT_ZIPPED_TYPES for a host that compresses only
-text, JavaScript and WebAssembly)."""
+text, JavaScript and WebAssembly). delays holds the seconds a reply waits for the paths that begin
+with a key, as on a slow network."""
 
     daemon_threads = True
 
-    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES):
+    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES, delays=None):
         super().__init__(('127.0.0.1', 0), _SiteHandler)
         self.site = site
+        self.delays = dict(delays or {})
         self.zipped_types = zipped_types
         self.also_at = tuple(also_at)
         self.headers = headers or {}
@@ -458,34 +463,45 @@ def read_png_rgb(file):
     return bytes(out)
 
 
-class _Metas(html.parser.HTMLParser):
+class _PageParts(html.parser.HTMLParser):
+    """index.html's meta tags by name, and the text of its elements by id."""
+
     def __init__(self):
         super().__init__()
         self.metas = {}
+        self.texts = {}
+        self._in = None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
         if tag == 'meta' and 'name' in attrs:
             self.metas[attrs['name']] = attrs.get('content')
+        self._in = attrs.get('id')
+        if self._in is not None:
+            self.texts[self._in] = ''
+
+    def handle_data(self, data):
+        if self._in is not None:
+            self.texts[self._in] += data
+
+    def handle_endtag(self, tag):
+        self._in = None
 
 
-def site_path(what, site=SITE):
-    """The path in the site of what the page fetches by the name its index.html gives
-    (what: wasm, folder-list, folder-pack)."""
-    parser = _Metas()
+def page_parts(site=SITE):
+    parser = _PageParts()
     with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
         parser.feed(f.read())
-    return parser.metas[f'korvell-{what}']
+    return parser
 
 
 @functools.cache
 def site_folder(site=SITE):
-    """The files the site ships for the game folder, name -> bytes, as its list and pack hold
-    them."""
-    with open(os.path.join(site, site_path('folder-list', site)), encoding='utf-8') as f:
-        listing = [line.split(' ', 1) for line in f.read().split('\n') if line != '']
-    with open(os.path.join(site, site_path('folder-pack', site)), 'rb') as f:
-        pack = gzip.decompress(f.read())
+    """The files the site ships for the game folder, name -> bytes, as the list and the pack in
+    its index.html hold them."""
+    texts = page_parts(site).texts
+    listing = [line.split(' ', 1) for line in texts['folder-list'].split('\n') if line != '']
+    pack = gzip.decompress(base64.b64decode(texts['folder-pack']))
     files, offset = {}, 0
     for size, name in listing:
         files[name] = pack[offset:offset + int(size)]
