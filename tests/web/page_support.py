@@ -84,9 +84,7 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             self._reply(name, 404)
             return
-        for stem, seconds in self.server.delays.items():
-            if name.startswith(stem):
-                time.sleep(seconds)
+        self.server.hold(name)
         kind = TYPES.get(os.path.splitext(file)[1], 'application/octet-stream')
         tag = hashlib.sha256(body).hexdigest()[:20]
         raw = len(body)
@@ -101,6 +99,12 @@ class _SiteHandler(http.server.BaseHTTPRequestHandler):
             self._reply(name, 304, headers=headers, raw=raw)
             return
         self._reply(name, 200, body, kind, headers, raw)
+
+    def do_POST(self):
+        """Only a path that releases a hold (a beacon's): nothing of the site takes a POST."""
+        name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        self.rfile.read(int(self.headers.get('Content-Length') or 0))
+        self._reply(name, 204 if self.server.release(name) else 405)
 
     def _reply(self, name, status, body=b'', kind=None, headers=None, raw=0):
         self.send_response(status)
@@ -131,15 +135,16 @@ class SiteServer(http.server.ThreadingHTTPServer):
     the site is served at besides the root. A page left may be kept whole by the back-forward
     cache, as the replies say no-cache (which no-store would forbid). It gzips text and the
 zipped_types (every type it serves by default; TEXT_ZIPPED_TYPES for a host that compresses only
-text, JavaScript and WebAssembly). delays holds the seconds a reply waits for the paths that begin
-with a key, as on a slow network."""
+text, JavaScript and WebAssembly). holds makes the replies for the paths that begin with a key
+wait until its value, a path, is posted to (a beacon, answered 204), as on a network slower than
+the page."""
 
     daemon_threads = True
 
-    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES, delays=None):
+    def __init__(self, site=SITE, headers=None, also_at=(), zipped_types=ZIPPED_TYPES, holds=None):
         super().__init__(('127.0.0.1', 0), _SiteHandler)
         self.site = site
-        self.delays = dict(delays or {})
+        self.holds = {stem: (go, threading.Event()) for stem, go in (holds or {}).items()}
         self.zipped_types = zipped_types
         self.also_at = tuple(also_at)
         self.headers = headers or {}
@@ -154,6 +159,17 @@ with a key, as on a slow network."""
         if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
             return  # a browser that goes drops the connections it kept open
         super().handle_error(request, client_address)
+
+    def release(self, name):
+        released = [gate for go, gate in self.holds.values() if name == go]
+        for gate in released:
+            gate.set()
+        return bool(released)
+
+    def hold(self, name):
+        for stem, (go, gate) in self.holds.items():
+            if name.startswith(stem) and not gate.wait(timeout=60):
+                raise TimeoutError(f'{go} was never asked for')
 
     def zipped(self, tag, body):
         with self._lock:

@@ -17,7 +17,7 @@ THIRD_LAMP = (620, 10)  # pointer units of the lamp that plays
 CLOCK = '43200'  # a play at noon wins nothing: the screen is still after it
 STALE = ('the start called the rest of the program before it was in: the program has changed '
          'under programs/korvell-web/first-frame-functions.txt; run scripts/web-first-frame-list')
-REST_DELAY = 3  # seconds the server holds korvell-rest.wasm back, as a slow network would
+RELEASE = '/release-the-rest'
 
 
 def rest_fetches(driver):
@@ -58,10 +58,18 @@ class StillStartTest(support.InABrowser):
 
 class SlowRestTest(support.InABrowser):
     def setUp(self):
-        self.server = support.SiteServer(delays={'/korvell-rest.': REST_DELAY})
+        # The rest is held back until the page calls it before it is in: the probe then asks for
+        # RELEASE (a beacon, which goes while the page waits on the rest).
+        self.server = support.SiteServer(holds={'/korvell-rest.': RELEASE})
         self.addCleanup(self.server.stop)
         self.url = self.server.url
         super().setUp()
+        self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': f"""
+            const probe = window.korvellProbe, early = probe.restNeededEarly;
+            probe.restNeededEarly = function () {{
+              navigator.sendBeacon('{RELEASE}');
+              early.call(this);
+            }};"""})
 
     def test_a_play_before_the_rest_is_in_waits_for_it_and_plays_as_headless(self):
         folder = support.run_headless_for(
@@ -75,7 +83,7 @@ class SlowRestTest(support.InABrowser):
         self.assertEqual(self.driver.execute_script('return window.korvellProbe.restCalledEarly;'), 1)
         self.assertTrue(canvas_rgb(self.driver) == read_png_rgb(os.path.join(folder, 'out', 'played.png')),
                         'the play once the rest came')
-        # The fetch begun in the background, when it ends, takes nothing in twice.
+        # The fetch begun in the background, which ends with it, takes nothing in twice.
         support.WebDriverWait(self.driver, 20, poll_frequency=0.05).until(
             lambda d: len([f for f in rest_fetches(d) if f[1] > 0]) == 2)
         self.assertEqual(settle(self.driver), '')
