@@ -50,6 +50,31 @@ async function keptCopy(url, integrity) {
   return null;
 }
 
+// The page's own address is revalidated: it is the one name that stays. It is asked for at the
+// address a tab has it open at, then at the folder's address, so that the copy the browser has
+// just loaded is confirmed rather than sent again (the page's script and style are in it); at
+// its own name when none answers with it as it is.
+function isPage(url) {
+  return url.origin + url.pathname === kScope || url.origin + url.pathname === kPage;
+}
+
+async function fetchPage(integrity) {
+  const open = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  const addresses = open.map((client) => new URL(client.url)).filter(isPage).map((url) => {
+    url.hash = '';
+    return url.href;
+  });
+  for (const address of new Set([...addresses, kScope])) {
+    try {
+      const response = await fetch(address, { cache: 'no-cache', integrity: integrity });
+      if (response.ok && !response.redirected) return response;
+    } catch (e) {
+      // another page there, or none: the next address
+    }
+  }
+  return fetch(kPage, { cache: 'no-cache', integrity: integrity });
+}
+
 // Every file of this version, from an earlier version's copy where the bytes are the same and
 // from the server otherwise, checked against its hash: a stale copy on the way (a proxy, a CDN)
 // fails the install, and the version before goes on serving. Only a whole site is kept.
@@ -61,9 +86,7 @@ async function keepSite() {
     if (await cache.match(url)) return;  // kept by an attempt that failed on another file
     let response = await keptCopy(url, integrity);
     if (response === null) {
-      // The page's own address is revalidated: it is the one name that stays.
-      response = await fetch(url, { cache: url === kPage ? 'no-cache' : 'default',
-                                    integrity: integrity });
+      response = url === kPage ? await fetchPage(integrity) : await fetch(url, { integrity: integrity });
       if (!response.ok) throw new Error(name + ': ' + response.status);
     }
     await cache.put(url, response);
@@ -115,11 +138,10 @@ self.addEventListener('fetch', function (event) {
   const request = event.request;
   if (request.method !== 'GET' || !request.url.startsWith(kScope)) return;
   const url = new URL(request.url);
-  const path = url.origin + url.pathname;
   // The page is the folder's address or its index.html, whatever its parameters (?clock=...).
-  if (request.mode === 'navigate' && (path === kScope || path === kPage)) {
+  if (request.mode === 'navigate' && isPage(url)) {
     event.respondWith(servePage(request));
   } else {
-    event.respondWith(serve(request, path));
+    event.respondWith(serve(request, url.origin + url.pathname));
   }
 });

@@ -774,6 +774,16 @@ class KeptSiteTest(unittest.TestCase):
         asked = [r.path for r in self.server.requests() if r.path not in ('/korvell-worker.js', '/')]
         self.assertEqual(asked, [], 'a return visit asked the server')
 
+    def test_a_first_visit_gets_the_page_once_and_the_worker_keeping_the_site_has_it_confirmed(self):
+        open_game(self.driver, f'{self.url}?clock={CLOCK}')
+        self.assertEqual([r.path for r in self.server.requests() if r.path in ('/', '/index.html')], ['/'])
+        # The worker keeping the site has the browser confirm the page it has just loaded, where
+        # the page opened has it (the game folder's files are in it): it is not sent again.
+        self.server.requests(clear=True)
+        support.site_kept(self.driver)
+        self.assertEqual([(r.path, r.status) for r in self.server.requests() if r.path in ('/', '/index.html')],
+                         [('/', 304)])
+
     def test_the_page_starts_and_plays_with_the_server_stopped_after_one_visit(self):
         folder = self.headless(['screenshot start.png', *click_lines([THIRD_LAMP]), 'screenshot played.png'],
                                ['--clock', CLOCK])
