@@ -48,18 +48,22 @@ def kb(size):
 
 
 def download(server):
-    """What a first visit fetches until its first frame and the game is still, and then what the
-    service worker fetches to keep the site, as the server answered them."""
+    """What a first visit fetches until the game is still and the rest of the program is in (it
+    comes after the first frame), and then what the service worker fetches to keep the site, as
+    the server answered them."""
     with support.Browser() as browser:
         server.requests(clear=True)
         support.open_game(browser.driver, server.url)
+        support.WebDriverWait(browser.driver, 30, poll_frequency=0.01).until(
+            lambda d: d.execute_script('return window.korvellProbe.restInMs !== null;'))
         page = server.requests(clear=True)
         support.site_kept(browser.driver)
         worker = server.requests(clear=True)
     rows = []
-    for name in ('korvell.wasm', 'korvell-page.js'):
+    for name in ('index.html', 'korvell.wasm', 'korvell-rest.wasm', 'korvell-page.js'):
         stem, ext = name.rsplit('.', 1)
-        r = next(r for r in page if r.path.startswith(f'/{stem}.') and r.path.endswith(f'.{ext}'))
+        r = next(r for r in page if (r.path == '/' if name == 'index.html' else
+                                     r.path.startswith(f'/{stem}.') and r.path.endswith(f'.{ext}')))
         rows.append(f'{name}: {kb(r.raw)} raw, {kb(r.sent)} gzip')
 
     def total(requests):
@@ -67,7 +71,8 @@ def download(server):
         return (f'{len(requests)} requests, {kb(sum(r.raw for r in answered))} raw, '
                 f'{kb(sum(r.sent for r in requests))} sent')
 
-    rows.append(f'the whole download, a first visit to its first frame: {total(page)} (target 1024 KB gzip)')
+    rows.append(f'the whole download, a first visit until the game is still and the rest of the program in: '
+                f'{total(page)} (target 1024 KB gzip)')
     rows.append(f'then the service worker keeping the site: {total(worker)}')
     return rows
 
@@ -251,7 +256,7 @@ def main():
     print(f'first frame, return visit (the site kept): {median(again)} (target 300 ms)')
     print(f'on a phone\'s network: first frame, first visit: {median(phone_first)} (target 800 ms)')
     print(f'the same from a host that gzips only text, JavaScript and WebAssembly: {median(text_first)} '
-          f'(target 800 ms); {text_downloads[2]}')
+          f'(target 800 ms); {text_downloads[4]}')
     print(f'on a phone\'s network: first frame, return visit, the browser started again: '
           f'{median(phone_again)} (target 300 ms)')
     print(f'first frame, return visit without a network: {median(phone_offline)} (target 300 ms)')

@@ -2,9 +2,9 @@
 """The page's accessibility audit in headless Chromium: the checks of a browser's accessibility
 audit that apply to this page, made here from the page's DOM, its computed styles and the
 accessibility tree the browser gives a screen reader (through the DevTools protocol). Each check
-is a case of the table CHECKS; each is run on the desktop page, on a phone with the key bar, and
-on the notice of a failed start. The one item allowed to fail is the viewport's zoom: the page
-keeps the picture from zooming, as a finger on it plays.
+is a case of the table CHECKS; each is run on the desktop page, on a phone with the key bar, in
+the recordings dialog, and on the notice of a failed start. The one item allowed to fail is the
+viewport's zoom: the page keeps the picture from zooming, as a finger on it plays.
 
   /usr/bin/python3 tests/web/accessibility_test.py   (after scripts/web --build-only and the release build)
 """
@@ -127,8 +127,10 @@ for (let node = walker.nextNode(); node; node = walker.nextNode()) {
 }
 const focusable = [];
 const candidates = document.querySelectorAll('a[href], button, input, select, textarea, [tabindex], [contenteditable]');
+// A modal dialog makes the rest of the page inert: nothing there takes the focus.
+const modal = document.querySelector('dialog:modal');
 for (const e of candidates) {
-  if (e.disabled || !shown(e) || e.tabIndex < 0) continue;
+  if (e.disabled || !shown(e) || e.tabIndex < 0 || (modal && !modal.contains(e))) continue;
   e.focus({ focusVisible: true });
   const after = getComputedStyle(e);
   const r = e.getBoundingClientRect();
@@ -149,6 +151,7 @@ return {
   lang: document.documentElement.lang,
   title: document.title,
   viewport: viewport ? viewport.content : null,
+  modal: modal ? modal.id : null,
   elements, texts, focusable,
 };
 """
@@ -252,6 +255,11 @@ def check_live_region(facts, tree):
                 not dialogs[0].get('description', {}).get('value'):
             return ['the notice is no named dialog with its text as description']
         return []
+    # A modal dialog in front (the recordings) makes the rest inert, the live region with it: it
+    # must be a dialog with a name.
+    if facts['modal']:
+        dialogs = [n for n in tree if not n.get('ignored') and n.get('role', {}).get('value') == 'dialog']
+        return [] if dialogs and dialogs[0].get('name', {}).get('value') else ['the modal dialog has no name']
     said = [e for e in facts['elements'] if e['id'] == 'said']
     if not said or said[0]['attributes'].get('aria-live') != 'polite':
         return ['no polite live region #said']
@@ -402,6 +410,14 @@ class AccessibilityAuditTest(support.InABrowser):
         open_game(self.driver, self.url + '?clock=43200')
         facts = self.audit('keys')
         self.assertIn('A auto', [f['name'] for f in facts['focusable']])
+
+    def test_the_recordings_dialog(self):
+        open_game(self.driver, self.url + '?clock=43200')
+        self.driver.execute_script("document.querySelector('.recordings-open').click();")
+        support.WebDriverWait(self.driver, 10, poll_frequency=0.05).until(lambda d: d.execute_script(
+            "return document.querySelectorAll('#recordings-list button').length > 0;"))
+        facts = self.audit('recordings')
+        self.assertIn('recordings-close', [f['name'] for f in facts['focusable']])
 
     def test_the_notice_after_a_failure(self):
         self.driver.get(self.url + '?clock=bad')
