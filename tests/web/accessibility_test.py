@@ -384,6 +384,8 @@ class AccessibilityAuditTest(support.InABrowser):
             (check_aria_hidden, "document.getElementById('bar').setAttribute('aria-hidden', 'true');"),
             (check_images, "document.getElementById('screen').removeAttribute('aria-label');"),
             (check_live_region, "document.getElementById('said').removeAttribute('aria-live');"),
+            (check_live_region, "document.querySelector('.recordings-open').click();"
+                                "document.getElementById('recordings').removeAttribute('aria-labelledby');"),
             (check_contrast, "document.getElementById('bar-hint').style.color = '#555';"),
             (check_tabindex, "document.getElementById('full-screen').tabIndex = 2;"),
             (check_focus, "document.getElementById('full-screen').style.outline = 'none';"),
