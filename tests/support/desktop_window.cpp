@@ -4,10 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -23,8 +27,47 @@ bool OnPath(const std::string& program) {
   return RunCommand({"/bin/sh", "-c", "command -v " + program + " >/dev/null"}).exitStatus == 0;
 }
 
+namespace {
+
+// What the test started itself; any other child of its is a process that a program it started
+// left behind, taken in when that program ended (the test is their subreaper).
+std::set<pid_t> started;
+
+void AdoptWhatProgramsLeave() {
+  static const bool adopting = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  (void)adopting;
+}
+
+std::set<pid_t> AdoptedChildren() {
+  std::set<pid_t> children;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t pid; list >> pid;) {
+      if (started.count(pid) == 0) children.insert(pid);
+    }
+  }
+  return children;
+}
+
+// A program has ended once what it left behind has too: the leak checker of a sanitized build
+// stops the program's threads from a process of its own that shares the program's open files
+// (the game folder's lock among them), and it may outlive the program a moment.
+void ReapWhatWasLeft(std::chrono::steady_clock::time_point until) {
+  for (;;) {
+    const std::set<pid_t> left = AdoptedChildren();
+    if (left.empty()) return;
+    for (const pid_t pid : left) ::waitpid(pid, nullptr, WNOHANG);
+    if (std::chrono::steady_clock::now() > until) return;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+}  // namespace
+
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const std::string& errorFile) {
+  AdoptWhatProgramsLeave();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -41,6 +84,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   pid_t pid = -1;
   if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  if (pid > 0) started.insert(pid);
   return pid;
 }
 
@@ -51,10 +95,13 @@ int WaitForExit(pid_t pid, std::chrono::steady_clock::duration timeout) {
     if (std::chrono::steady_clock::now() > until) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
+      started.erase(pid);
       return -1;
     }
     std::this_thread::sleep_for(20ms);
   }
+  started.erase(pid);
+  ReapWhatWasLeft(until);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -137,6 +184,7 @@ bool DesktopWindow::StartDisplay() {
   const int spawned =
       posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) started.insert(serverPid_);
   ::close(fds[1]);
   if (spawned != 0) {
     serverPid_ = -1;
