@@ -479,20 +479,16 @@ def read_png_rgb(file):
     return bytes(out)
 
 
-class _PageParts(html.parser.HTMLParser):
-    """index.html's meta tags by name, and the text of its elements by id."""
+class _TextsById(html.parser.HTMLParser):
+    """The text of each element of index.html that has an id (the data blocks have no children)."""
 
     def __init__(self):
         super().__init__()
-        self.metas = {}
         self.texts = {}
         self._in = None
 
     def handle_starttag(self, tag, attrs):
-        attrs = dict(attrs)
-        if tag == 'meta' and 'name' in attrs:
-            self.metas[attrs['name']] = attrs.get('content')
-        self._in = attrs.get('id')
+        self._in = dict(attrs).get('id')
         if self._in is not None:
             self.texts[self._in] = ''
 
@@ -504,18 +500,14 @@ class _PageParts(html.parser.HTMLParser):
         self._in = None
 
 
-def page_parts(site=SITE):
-    parser = _PageParts()
-    with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
-        parser.feed(f.read())
-    return parser
-
-
 @functools.cache
 def site_folder(site=SITE):
     """The files the site ships for the game folder, name -> bytes, as the list and the pack in
     its index.html hold them."""
-    texts = page_parts(site).texts
+    parser = _TextsById()
+    with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
+        parser.feed(f.read())
+    texts = parser.texts
     listing = [line.split(' ', 1) for line in texts['folder-list'].split('\n') if line != '']
     pack = gzip.decompress(base64.b64decode(texts['folder-pack']))
     files, offset = {}, 0

@@ -6,52 +6,13 @@ program linked the same way with its function names.
 """
 
 import os
+import sys
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NAMED = os.path.join(ROOT, "build", "web", "programs", "korvell-names.wasm")
-
-
-def leb128(data, at):
-    value = shift = 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if byte < 0x80:
-            return value, at
-
-
-def function_names(path):
-    """The names of the function-names subsection of the module's "name" section."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\0asm\1\0\0\0":
-        raise ValueError(path + " is not a WebAssembly module")
-    names = []
-    at = 8
-    while at < len(data):
-        section = data[at]
-        size, at = leb128(data, at + 1)
-        end = at + size
-        if section == 0:
-            length, inner = leb128(data, at)
-            if data[inner:inner + length] == b"name":
-                inner += length
-                while inner < end:
-                    kind = data[inner]
-                    part, inner = leb128(data, inner + 1)
-                    if kind == 1:
-                        count, p = leb128(data, inner)
-                        for _ in range(count):
-                            _, p = leb128(data, p)
-                            length, p = leb128(data, p)
-                            names.append(data[p:p + length].decode("utf-8", "replace"))
-                            p += length
-                    inner += part
-        at = end
-    return names
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from wasm_functions import function_names  # noqa: E402
 
 
 class ProgramLibraries(unittest.TestCase):
